@@ -1,0 +1,453 @@
+#include "dosfile.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdarg>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <utility>
+
+#include "machine.h"
+#include "sjis.h"
+
+namespace pc {
+
+namespace {
+
+constexpr int kCtrlZ = 0x1A;
+constexpr int kMaxJobsPerSecond = 999;
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+bool is_regular(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
+  }
+  return true;
+}
+
+struct DirCloser {
+  void operator()(DIR* d) const { ::closedir(d); }
+};
+using DirHandle = std::unique_ptr<DIR, DirCloser>;
+
+DirHandle open_dir(const std::string& dir) { return DirHandle(::opendir(dir.empty() ? "." : dir.c_str())); }
+
+// The entry of dir equal to name without regard to ASCII case; the smallest such
+// name when several are, so the choice does not depend on the directory order.
+std::string entry_ignoring_case(const std::string& dir, std::string_view name) {
+  std::string found;
+  DirHandle d = open_dir(dir);
+  if (!d) return found;
+  while (const dirent* e = ::readdir(d.get())) {
+    const std::string_view entry = e->d_name;
+    if (!equal_ignoring_ascii_case(entry, name)) continue;
+    if (found.empty() || entry < found) found = entry;
+  }
+  return found;
+}
+
+// Walks a relative or absolute host path component by component; the first
+// component that matches nothing ends the walk and the rest stays as written.
+std::string resolve_case(const std::string& path) {
+  std::string resolved;
+  size_t start = 0;
+  if (path[0] == '/') {
+    resolved = "/";
+    start = 1;
+  }
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    const std::string_view component = std::string_view(path).substr(start, end - start);
+    const std::string candidate = resolved + std::string(component);
+    if (component.empty() || exists(candidate)) {
+      resolved = candidate;
+    } else {
+      const std::string match = entry_ignoring_case(resolved, component);
+      if (match.empty()) return resolved + path.substr(start);
+      resolved += match;
+    }
+    if (end == path.size()) break;
+    resolved += '/';
+    start = end + 1;
+  }
+  return resolved;
+}
+
+std::string parent_dir(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string base_name(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The permissions a new file gets; an existing target keeps its own.
+mode_t new_file_mode(const std::string& target) {
+  struct stat st;
+  if (::stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// A temporary file beside target, opened for writing ("w+b" when reading is wanted).
+std::FILE* open_temporary(const std::string& target, bool plus, std::string& temp_path) {
+  std::string name = parent_dir(target) + "/." + base_name(target) + ".XXXXXX";
+  const int fd = ::mkstemp(name.data());
+  if (fd < 0) return nullptr;
+  std::FILE* fp = nullptr;
+  if (::fchmod(fd, new_file_mode(target)) == 0) fp = ::fdopen(fd, plus ? "w+b" : "wb");
+  if (!fp) {
+    ::close(fd);
+    ::unlink(name.c_str());
+    return nullptr;
+  }
+  temp_path = name;
+  return fp;
+}
+
+bool is_printer_device(std::string_view name) {
+  if (!name.empty() && name.back() == ':') name.remove_suffix(1);
+  return equal_ignoring_ascii_case(name, "PRN");
+}
+
+// print/YYYYMMDD-HHMMSS from the machine's clock; the job number follows on close.
+std::string printer_job_stem() {
+  const std::time_t t = now();
+  std::tm local{};
+  ::localtime_r(&t, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  return std::string(kPrintFolder) + "/" + stamp;
+}
+
+// Moves the finished job to the first free number of its second.
+bool publish_printer_job(const std::string& temp, const std::string& stem) {
+  for (int n = 1; n <= kMaxJobsPerSecond; ++n) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "-%03d.prn", n);
+    const std::string name = stem + suffix;
+    if (exists(name)) continue;
+    return ::rename(temp.c_str(), name.c_str()) == 0;
+  }
+  return false;
+}
+
+struct Mode {
+  char kind = 0;  // 'r', 'w' or 'a'
+  bool plus = false;
+  bool binary = false;
+};
+
+bool parse_mode(const char* text, Mode& mode) {
+  if (!text || (text[0] != 'r' && text[0] != 'w' && text[0] != 'a')) return false;
+  mode.kind = text[0];
+  for (const char* p = text + 1; *p; ++p) {
+    if (*p == '+') {
+      mode.plus = true;
+    } else if (*p == 'b') {
+      mode.binary = true;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+const char* binary_fopen_mode(const Mode& mode) {
+  switch (mode.kind) {
+    case 'r': return mode.plus ? "r+b" : "rb";
+    case 'a': return mode.plus ? "a+b" : "ab";
+    default: return mode.plus ? "w+b" : "wb";
+  }
+}
+
+// Splits a Shift-JIS text into characters: a lead byte with its trail byte, or one byte.
+std::vector<std::string_view> sjis_characters(std::string_view s) {
+  std::vector<std::string_view> chars;
+  size_t i = 0;
+  while (i < s.size()) {
+    const size_t width = is_sjis_lead(static_cast<uint8_t>(s[i])) && i + 1 < s.size() ? 2 : 1;
+    chars.push_back(s.substr(i, width));
+    i += width;
+  }
+  return chars;
+}
+
+// Position after the last '\' or '/' that is a character of its own (not a trail byte).
+size_t directory_length(std::string_view sjis) {
+  size_t length = 0;
+  size_t offset = 0;
+  for (const std::string_view c : sjis_characters(sjis)) {
+    offset += c.size();
+    if (c == "\\" || c == "/") length = offset;
+  }
+  return length;
+}
+
+bool same_character(std::string_view pattern_char, std::string_view name_char) {
+  if (pattern_char == "?") return true;
+  return equal_ignoring_ascii_case(pattern_char, name_char);
+}
+
+// DOS wildcards over Shift-JIS characters; '*' backtracks only to its latest
+// position, so no pattern takes more than pattern × name steps.
+bool wildcard_match(std::string_view pattern, std::string_view name) {
+  const auto p = sjis_characters(pattern);
+  const auto n = sjis_characters(name);
+  size_t pi = 0, ni = 0;
+  size_t star = std::string::npos, star_ni = 0;
+  while (ni < n.size()) {
+    if (pi < p.size() && p[pi] == "*") {
+      star = pi++;
+      star_ni = ni;
+    } else if (pi < p.size() && same_character(p[pi], n[ni])) {
+      ++pi;
+      ++ni;
+    } else if (star != std::string::npos) {
+      pi = star + 1;
+      ni = ++star_ni;
+    } else {
+      return false;
+    }
+  }
+  while (pi < p.size() && p[pi] == "*") ++pi;
+  return pi == p.size();
+}
+
+}  // namespace
+
+std::string host_path(std::string_view dos_name) {
+  std::string path = sjis_to_utf8(dos_name);
+  std::replace(path.begin(), path.end(), '\\', '/');
+  if (path.empty() || exists(path)) return path;
+  return resolve_case(path);
+}
+
+File::File(File&& other) noexcept { *this = std::move(other); }
+
+File& File::operator=(File&& other) noexcept {
+  if (this == &other) return *this;
+  close();
+  fp_ = std::exchange(other.fp_, nullptr);
+  text_ = other.text_;
+  eof_ = other.eof_;
+  error_ = other.error_;
+  target_ = std::move(other.target_);
+  temp_ = std::move(other.temp_);
+  printer_job_ = other.printer_job_;
+  other.target_.clear();
+  other.temp_.clear();
+  other.printer_job_ = false;
+  return *this;
+}
+
+File::~File() { close(); }
+
+bool File::open(std::string_view dos_name, const char* mode_text) {
+  close();
+  Mode mode;
+  if (!parse_mode(mode_text, mode)) return false;
+  text_ = !mode.binary;
+  eof_ = false;
+  error_ = false;
+  if (is_printer_device(dos_name)) {
+    if (mode.kind == 'r') return false;
+    if (::mkdir(kPrintFolder, 0777) != 0 && errno != EEXIST) return false;
+    target_ = printer_job_stem();
+    fp_ = open_temporary(std::string(kPrintFolder) + "/job", mode.plus, temp_);
+    printer_job_ = fp_ != nullptr;
+  } else if (mode.kind == 'w') {
+    target_ = host_path(dos_name);
+    fp_ = open_temporary(target_, mode.plus, temp_);
+  } else {
+    fp_ = std::fopen(host_path(dos_name).c_str(), binary_fopen_mode(mode));
+  }
+  if (!fp_) {
+    target_.clear();
+    temp_.clear();
+  }
+  return fp_ != nullptr;
+}
+
+bool File::close() {
+  if (!fp_) return false;
+  bool ok = !error_ && std::fflush(fp_) == 0 && !std::ferror(fp_);
+  if (ok && !temp_.empty()) ok = ::fsync(::fileno(fp_)) == 0;
+  ok = std::fclose(fp_) == 0 && ok;
+  fp_ = nullptr;
+  if (!temp_.empty()) {
+    if (ok) ok = printer_job_ ? publish_printer_job(temp_, target_) : ::rename(temp_.c_str(), target_.c_str()) == 0;
+    if (!ok) ::unlink(temp_.c_str());
+  }
+  target_.clear();
+  temp_.clear();
+  printer_job_ = false;
+  return ok;
+}
+
+int File::getc() {
+  if (!fp_) return EOF;
+  int c = std::getc(fp_);
+  if (c == EOF) {
+    eof_ = std::feof(fp_) != 0;
+    error_ = error_ || std::ferror(fp_) != 0;
+    return EOF;
+  }
+  if (!text_) return c;
+  if (c == kCtrlZ) {
+    // Left unread, so every later read stops at it too.
+    std::ungetc(c, fp_);
+    eof_ = true;
+    return EOF;
+  }
+  if (c == '\r') {
+    const int next = std::getc(fp_);
+    if (next == '\n') return '\n';
+    if (next != EOF) std::ungetc(next, fp_);
+  }
+  return c;
+}
+
+char* File::gets(char* buf, int size) {
+  if (!fp_ || !buf || size < 2) return nullptr;
+  int length = 0;
+  while (length < size - 1) {
+    const int c = getc();
+    if (c == EOF) break;
+    buf[length++] = static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  buf[length] = '\0';
+  return length > 0 ? buf : nullptr;
+}
+
+size_t File::read(void* buf, size_t size) {
+  if (!fp_) return 0;
+  if (!text_) {
+    const size_t n = std::fread(buf, 1, size, fp_);
+    if (n < size) {
+      eof_ = std::feof(fp_) != 0;
+      error_ = error_ || std::ferror(fp_) != 0;
+    }
+    return n;
+  }
+  auto* out = static_cast<unsigned char*>(buf);
+  size_t n = 0;
+  while (n < size) {
+    const int c = getc();
+    if (c == EOF) break;
+    out[n++] = static_cast<unsigned char>(c);
+  }
+  return n;
+}
+
+size_t File::write(const void* buf, size_t size) {
+  if (!fp_) return 0;
+  const auto* in = static_cast<const char*>(buf);
+  size_t done = 0;
+  while (done < size) {
+    const char* newline = text_ ? static_cast<const char*>(std::memchr(in + done, '\n', size - done)) : nullptr;
+    const size_t run = newline ? static_cast<size_t>(newline - (in + done)) : size - done;
+    if (std::fwrite(in + done, 1, run, fp_) != run) break;
+    done += run;
+    if (!newline) break;
+    if (std::fwrite("\r\n", 1, 2, fp_) != 2) break;
+    ++done;
+  }
+  if (done < size) error_ = true;
+  return done;
+}
+
+bool File::puts(std::string_view s) { return write(s.data(), s.size()) == s.size(); }
+
+int File::printf(const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  va_list again;
+  va_copy(again, ap);
+  char small[512];
+  const int n = std::vsnprintf(small, sizeof small, fmt, ap);
+  va_end(ap);
+  std::string text;
+  if (n >= 0 && static_cast<size_t>(n) >= sizeof small) {
+    text.resize(static_cast<size_t>(n) + 1);
+    std::vsnprintf(text.data(), text.size(), fmt, again);
+    text.resize(static_cast<size_t>(n));
+  } else if (n >= 0) {
+    text.assign(small, static_cast<size_t>(n));
+  }
+  va_end(again);
+  if (n < 0) return -1;
+  return puts(text) ? n : -1;
+}
+
+bool File::seek(long offset, int whence) {
+  if (!fp_ || std::fseek(fp_, offset, whence) != 0) return false;
+  eof_ = false;
+  return true;
+}
+
+long File::tell() { return fp_ ? std::ftell(fp_) : -1; }
+
+long file_size(std::string_view dos_name) {
+  struct stat st;
+  if (::stat(host_path(dos_name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return static_cast<long>(st.st_size);
+}
+
+bool file_exists(std::string_view dos_name) { return exists(host_path(dos_name)); }
+
+bool dos_rename(std::string_view from, std::string_view to) {
+  const std::string target = host_path(to);
+  if (exists(target)) return false;
+  return ::rename(host_path(from).c_str(), target.c_str()) == 0;
+}
+
+bool dos_remove(std::string_view dos_name) { return ::unlink(host_path(dos_name).c_str()) == 0; }
+
+bool dos_mkdir(std::string_view dos_name) { return ::mkdir(host_path(dos_name).c_str(), 0777) == 0; }
+
+std::vector<std::string> dos_find(std::string_view dos_pattern) {
+  const size_t dir_length = directory_length(dos_pattern);
+  const std::string dir = dir_length > 0 ? host_path(dos_pattern.substr(0, dir_length)) : std::string();
+  const std::string_view name_pattern = dos_pattern.substr(dir_length);
+  std::vector<std::string> names;
+  DirHandle d = open_dir(dir);
+  if (!d) return names;
+  const std::string prefix = dir.empty() || dir.back() == '/' ? dir : dir + "/";
+  while (const dirent* e = ::readdir(d.get())) {
+    const std::string host_name = e->d_name;
+    std::string sjis_name = utf8_to_sjis(host_name);
+    if (sjis_to_utf8(sjis_name) != host_name) continue;
+    if (!wildcard_match(name_pattern, sjis_name)) continue;
+    if (!is_regular(prefix + host_name)) continue;
+    names.push_back(std::move(sjis_name));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace pc

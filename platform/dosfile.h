@@ -1,0 +1,74 @@
+// DOS files on the host file system: DOS names (Shift-JIS, '\' separators, any
+// letter case) mapped to UTF-8 host paths, text mode with CR LF, whole-file rewrites
+// through a temporary file, wildcard search in ascending name order, and the printer
+// device "PRN" as one job file per open...close.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pc {
+
+// The host path of a DOS name: Shift-JIS -> UTF-8, '\' -> '/', and each component
+// that does not exist as written looked up without regard to ASCII letter case.
+std::string host_path(std::string_view dos_name);
+
+class File {
+ public:
+  File() = default;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  ~File();
+
+  // Modes as fopen's: "r", "w", "a", "r+", "w+", "a+", each optionally with "b".
+  // Without "b" the file is in text mode: "\n" is written as CR LF, CR LF is read
+  // as "\n" and Ctrl-Z ends the text. "w" and "wb" write to a temporary file beside
+  // the target that replaces it on close. The name "PRN" opens a printer job.
+  bool open(std::string_view dos_name, const char* mode);
+  bool is_open() const { return fp_ != nullptr; }
+  // Returns false when anything written could not be stored (the target is then
+  // left as it was).
+  bool close();
+
+  // As fgets: at most size - 1 bytes, up to and including "\n"; nullptr at the end.
+  char* gets(char* buf, int size);
+  int getc();  // EOF at the end
+  bool puts(std::string_view s);
+  int printf(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+  size_t read(void* buf, size_t size);
+  size_t write(const void* buf, size_t size);
+  bool seek(long offset, int whence);  // SEEK_SET, SEEK_CUR, SEEK_END
+  long tell();
+  bool eof() const { return eof_; }
+  bool error() const { return error_; }
+
+ private:
+  std::FILE* fp_ = nullptr;
+  bool text_ = false;
+  bool eof_ = false;
+  bool error_ = false;
+  std::string target_;  // for "w": the file the temporary replaces on close
+  std::string temp_;
+  bool printer_job_ = false;
+};
+
+// Size in bytes of a file, or -1 when it does not exist.
+long file_size(std::string_view dos_name);
+bool file_exists(std::string_view dos_name);
+bool dos_rename(std::string_view from, std::string_view to);
+bool dos_remove(std::string_view dos_name);
+bool dos_mkdir(std::string_view dos_name);
+
+// Ordinary files matching a DOS wildcard pattern ("?" and "*", any letter case) in
+// the pattern's directory; names without the directory, Shift-JIS, in ascending order.
+std::vector<std::string> dos_find(std::string_view dos_pattern);
+
+// Folder of the working directory that receives the printer jobs.
+constexpr const char* kPrintFolder = "print";
+
+}  // namespace pc

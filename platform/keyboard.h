@@ -1,0 +1,56 @@
+// Key events of the PC keyboard and the three ways the system reads them:
+// console codes, field-input codes while the assignment is in force, raw BIOS words.
+#pragma once
+
+#include <cstdint>
+
+namespace pc {
+
+enum class Key : uint8_t {
+  Byte,  // an ordinary byte: a character, a control code, half of a Shift-JIS pair
+  Return,
+  Esc,
+  Tab,
+  Backspace,
+  Up,
+  Down,
+  Left,
+  Right,
+  Ins,
+  Del,
+  RollUp,    // PageDown on a modern keyboard
+  RollDown,  // PageUp
+  Home,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10,
+};
+
+struct KeyEvent {
+  Key key = Key::Byte;
+  uint8_t byte = 0;  // for Key::Byte
+  bool operator==(const KeyEvent&) const = default;
+};
+
+inline KeyEvent byte_key(uint8_t b) { return KeyEvent{Key::Byte, b}; }
+inline KeyEvent named_key(Key k) { return KeyEvent{k, 0}; }
+
+// The console code of a key, or -1 when the key gives none in that assignment.
+int console_code(KeyEvent e, bool field_assignment);
+// The raw reading: scan code in the high byte, character code in the low byte.
+uint16_t raw_code(KeyEvent e);
+
+class Keyboard {
+ public:
+  // One key without echo, as the console assignment in force delivers it.
+  int getch();
+  // One key as the keyboard BIOS delivers it.
+  uint16_t read_raw();
+  bool key_waiting();
+
+  void set_field_assignment(bool on) { field_assignment_ = on; }
+  bool field_assignment() const { return field_assignment_; }
+
+ private:
+  bool field_assignment_ = false;
+};
+
+}  // namespace pc

@@ -1,0 +1,62 @@
+#include "machine.h"
+
+#include <cstdarg>
+#include <cstdlib>
+
+namespace pc {
+
+namespace {
+
+struct Machine {
+  Screen screen;
+  Console console;
+  Keyboard keyboard;
+  Host* host = nullptr;
+  bool break_checking = true;
+};
+
+Machine& the_machine() {
+  static Machine m;
+  return m;
+}
+
+}  // namespace
+
+Screen& screen() { return the_machine().screen; }
+Console& console() { return the_machine().console; }
+Keyboard& keyboard() { return the_machine().keyboard; }
+Host& host() { return *the_machine().host; }
+
+void boot(Host& h) {
+  Machine& m = the_machine();
+  m.screen = Screen();
+  m.console.reset();
+  m.keyboard = Keyboard();
+  m.host = &h;
+  m.break_checking = true;
+}
+
+int con_printf(const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  const int n = console().vprintf(fmt, ap);
+  va_end(ap);
+  return n;
+}
+
+void con_puts(std::string_view s) { console().write(s); }
+
+std::time_t now() { return host().now(); }
+void sleep_seconds(int seconds) { host().pause_seconds(seconds); }
+int run_command(std::string_view sjis_line) { return host().run_command(sjis_line); }
+void end_program(int status) {
+  host().end_program(status);
+  std::abort();  // a host never returns from ending the program
+}
+
+bool break_checking() { return the_machine().break_checking; }
+void set_break_checking(bool on) { the_machine().break_checking = on; }
+
+bool ems_request(int) { return false; }
+
+}  // namespace pc

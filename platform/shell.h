@@ -1,0 +1,25 @@
+// The command interpreter: /bin/sh -c, with the suite's own programs found next to
+// the running program first.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace pc {
+
+// Directory of the running executable (from /proc/self/exe), with a trailing '/'.
+std::string program_dir();
+
+// When the first word of a UTF-8 command line names one of the files in dir
+// (compared without regard to ASCII case), that word is replaced by the file's
+// quoted full path; any other line comes back unchanged.
+std::string resolve_own_command(std::string_view utf8_line, const std::string& dir);
+
+// Runs the UTF-8 line with /bin/sh -c and waits; returns the exit status, or -1 when
+// the interpreter could not be started. The caller suspends the terminal around it.
+int run_shell(const std::string& utf8_line);
+
+// Quotes a text for the shell as one word ('...' with embedded quotes escaped).
+std::string shell_quote(std::string_view text);
+
+}  // namespace pc

@@ -1,0 +1,239 @@
+#include "terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "machine.h"
+#include "shell.h"
+#include "sjis.h"
+
+namespace pc {
+
+namespace {
+
+// Long enough for the rest of a key's sequence to arrive, short enough to feel instant.
+constexpr int kEscapeTimeoutMs = 50;
+
+// What the program sets on the terminal, and how to leave it as the shell expects:
+// plain colours, a visible default cursor, auto-wrap, the main screen.
+constexpr char kTakeOver[] = "\033[?1049h\033[?7l";
+constexpr char kHandBack[] = "\033[0m\033[?25h\033[0 q\033[?7h\033[?1049l";
+
+constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+// Shared with the signal handlers.
+termios g_saved_termios;
+volatile sig_atomic_t g_taken_over = 0;  // raw mode and the alternate screen in force
+int g_resize_pipe[2] = {-1, -1};         // SIGWINCH wakes the key wait through it
+
+void write_all(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+}
+
+void write_out(const std::string& bytes) { write_all(STDOUT_FILENO, bytes.data(), bytes.size()); }
+
+// Async-signal-safe: only write() and tcsetattr().
+void hand_back_terminal() {
+  if (!g_taken_over) return;
+  g_taken_over = 0;
+  write_all(STDOUT_FILENO, kHandBack, sizeof kHandBack - 1);
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &g_saved_termios);
+}
+
+void take_over_terminal() {
+  termios raw = g_saved_termios;
+  cfmakeraw(&raw);  // also clears ISIG: Ctrl-C is a key like any other
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  g_taken_over = 1;
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
+  write_all(STDOUT_FILENO, kTakeOver, sizeof kTakeOver - 1);
+}
+
+// Installed with SA_RESETHAND: the signal's default action follows the handler.
+void on_fatal_signal(int sig) {
+  hand_back_terminal();
+  raise(sig);
+}
+
+void on_resize(int) {
+  const int saved_errno = errno;
+  const char wake = 'w';
+  if (write(g_resize_pipe[1], &wake, 1) < 0) {
+    // The pipe is full: a wake-up is already waiting.
+  }
+  errno = saved_errno;
+}
+
+void install(int sig, void (*handler)(int), int flags) {
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = flags;
+  sigaction(sig, &sa, nullptr);
+}
+
+bool drain_resize_pipe() {
+  char buf[64];
+  bool any = false;
+  while (g_resize_pipe[0] >= 0 && read(g_resize_pipe[0], buf, sizeof buf) > 0) any = true;
+  return any;
+}
+
+std::string utf8(std::u8string_view text) { return std::string(text.begin(), text.end()); }
+
+std::string small_terminal_notice(int columns, int lines) {
+  return "\033[0m\033[2J\033[1;1H" + utf8(u8"端末を 80×25 以上に広げてください (いま ") + std::to_string(columns) +
+         utf8(u8"×") + std::to_string(lines) + ")";
+}
+
+}  // namespace
+
+TerminalHost::TerminalHost() {
+  boot(*this);
+  tty_ = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &g_saved_termios) == 0;
+  if (!tty_) return;
+  if (g_resize_pipe[0] < 0 && pipe2(g_resize_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+    g_resize_pipe[0] = g_resize_pipe[1] = -1;
+  }
+  install(SIGWINCH, on_resize, SA_RESTART);
+  for (int sig : kFatalSignals) install(sig, on_fatal_signal, SA_RESETHAND);
+  [[maybe_unused]] static const bool restores_at_exit = std::atexit(hand_back_terminal) == 0;
+  take_over_terminal();
+  read_size();
+}
+
+TerminalHost::~TerminalHost() { hand_back_terminal(); }
+
+KeyEvent TerminalHost::wait_key() {
+  for (;;) {
+    if (const auto key = decoder_.next()) return *key;
+    show_screen();
+    wait_for_input();
+  }
+}
+
+// A pending escape counts: wait_key() resolves it within the escape timeout.
+bool TerminalHost::key_waiting() {
+  if (decoder_.has_key() || decoder_.escape_pending()) return true;
+  pollfd in{STDIN_FILENO, POLLIN, 0};
+  return poll(&in, 1, 0) > 0;
+}
+
+void TerminalHost::pause_seconds(int seconds) {
+  show_screen();
+  if (seconds <= 0) return;
+  timespec left{seconds, 0};
+  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+  }
+}
+
+int TerminalHost::run_command(std::string_view sjis_line) {
+  show_screen_if_room();
+  suspend();
+  const int status = run_shell(resolve_own_command(sjis_to_utf8(sjis_line), program_dir()));
+  resume();
+  return status;
+}
+
+// The last screen stays readable on the main screen, as on the PC, unless this program
+// was started by another one of the suite, whose screen comes back.
+void TerminalHost::end_program(int status) {
+  show_screen_if_room();
+  const bool leave_screen_behind = tty_ && std::getenv("VAXEL_NESTED") == nullptr;
+  hand_back_terminal();
+  if (leave_screen_behind) write_out(plain_screen(screen(), console().y()));
+  std::exit(status);
+}
+
+std::time_t TerminalHost::now() { return std::time(nullptr); }
+
+void TerminalHost::show_screen() {
+  take_resizes();
+  wait_for_room();
+  write_out(writer_.flush(screen(), console()));
+}
+
+void TerminalHost::show_screen_if_room() {
+  take_resizes();
+  if (!too_small()) write_out(writer_.flush(screen(), console()));
+}
+
+bool TerminalHost::too_small() const { return tty_ && (columns_ < kColumns || lines_ < kLines); }
+
+// Keys typed meanwhile stay unread: they belong to the screen the user cannot see yet.
+void TerminalHost::wait_for_room() {
+  while (too_small()) {
+    write_out(small_terminal_notice(columns_, lines_));
+    writer_.invalidate();
+    pollfd resize{g_resize_pipe[0], POLLIN, 0};
+    poll(&resize, 1, g_resize_pipe[0] >= 0 ? -1 : 1000);
+    drain_resize_pipe();
+    read_size();
+  }
+}
+
+void TerminalHost::take_resizes() {
+  if (!drain_resize_pipe()) return;
+  read_size();
+  writer_.invalidate();
+}
+
+void TerminalHost::read_size() {
+  winsize size{};
+  if (ioctl(STDIN_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
+    columns_ = kColumns;
+    lines_ = kLines;
+    return;
+  }
+  columns_ = size.ws_col;
+  lines_ = size.ws_row;
+}
+
+void TerminalHost::wait_for_input() {
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_resize_pipe[0], POLLIN, 0}};
+  const int ready = poll(fds, 2, decoder_.escape_pending() ? kEscapeTimeoutMs : -1);
+  if (ready == 0) {
+    decoder_.timeout();
+    return;
+  }
+  if (ready > 0 && fds[0].revents != 0) read_input();
+}
+
+void TerminalHost::read_input() {
+  char buf[256];
+  const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+  if (n > 0) {
+    decoder_.feed(std::string_view(buf, static_cast<size_t>(n)));
+    return;
+  }
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  end_program(1);  // end of input: nobody is left to answer the program
+}
+
+// The interpreter keeps SIGINT and SIGQUIT from this process while the child runs.
+void TerminalHost::suspend() { hand_back_terminal(); }
+
+void TerminalHost::resume() {
+  if (!tty_) return;
+  take_over_terminal();
+  read_size();
+  writer_.invalidate();
+}
+
+}  // namespace pc

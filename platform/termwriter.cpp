@@ -1,0 +1,248 @@
+#include "termwriter.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "sjis.h"
+
+namespace pc {
+
+namespace {
+
+// ANSI colour digits of the PC's colour codes (blue 1, red 2, green 4).
+constexpr uint8_t kAnsiDigit[8] = {0, 4, 1, 5, 2, 6, 3, 7};
+constexpr uint8_t kBlack = 0;
+constexpr uint8_t kWhite = 7;
+constexpr uint8_t kTerminalColour = 9;
+// Rewriting up to this many unchanged ASCII cells is shorter than a cursor move.
+constexpr int kMaxGapFill = 4;
+
+Pen pen_for(uint8_t a, int plane) {
+  const uint8_t colour = kAnsiDigit[attr::colour(a)];
+  const uint8_t ground = plane >= 0 ? kAnsiDigit[plane & 7] : kBlack;
+  if ((a & attr::kVisible) == 0) return Pen{colour, ground, false, false};
+  Pen p{colour, ground, (a & attr::kBlink) != 0, (a & attr::kUnderline) != 0};
+  if ((a & attr::kReverse) != 0) {
+    p.fg = kBlack;  // the reverse of the graphics plane's colour too
+    p.bg = colour;
+  }
+  return p;
+}
+
+size_t cell_index(int x, int y) { return static_cast<size_t>(y * kColumns + x); }
+
+// Secret cells and orphan halves show as blanks; a wide character needs both halves.
+Frame render(const Screen& screen) {
+  Frame frame;
+  const bool any_plane = !screen.plane().empty();
+  auto pen_at = [&](int x, int y) {
+    return pen_for(screen.at(x, y).attr, any_plane ? screen.plane_colour_at(x, y) : -1);
+  };
+  for (int y = 0; y < kLines; ++y) {
+    for (int x = 0; x < kColumns;) {
+      const Cell& c = screen.at(x, y);
+      const bool visible = (c.attr & attr::kVisible) != 0;
+      if (visible && c.half == Half::Left && x + 1 < kColumns) {
+        const Cell& right = screen.at(x + 1, y);
+        if (right.half == Half::Right && right.code == c.code) {
+          const char32_t glyph = double_glyph(c.code);
+          const Pen pen = pen_at(x, y);
+          frame[cell_index(x, y)] = Shown{glyph, pen, Shown::Part::Left};
+          frame[cell_index(x + 1, y)] = Shown{glyph, pen, Shown::Part::Right};
+          x += 2;
+          continue;
+        }
+      }
+      const char32_t glyph = visible && c.half == Half::Single ? single_glyph(static_cast<uint8_t>(c.code)) : U' ';
+      frame[cell_index(x, y)] = Shown{glyph, pen_at(x, y), Shown::Part::Single};
+      ++x;
+    }
+  }
+  return frame;
+}
+
+void append_number(std::string& out, int n) { out += std::to_string(n); }
+
+void append_sgr(std::string& out, const std::optional<Pen>& from, const Pen& to) {
+  std::string params;
+  auto add = [&params](int v) {
+    if (!params.empty()) params += ';';
+    append_number(params, v);
+  };
+  const bool reset = !from || (from->blink && !to.blink) || (from->underline && !to.underline);
+  const Pen before = reset ? Pen{} : *from;
+  if (reset) add(0);
+  if (to.blink && !before.blink) add(5);
+  if (to.underline && !before.underline) add(4);
+  if (to.fg != before.fg) add(30 + to.fg);
+  if (to.bg != before.bg) add(40 + to.bg);
+  out += "\033[";
+  out += params;
+  out += 'm';
+}
+
+// The look of the main screen after the program: white on black is the terminal's own.
+Pen neutral(Pen p) {
+  if (p.bg == kBlack && p.fg != kBlack) p.bg = kTerminalColour;
+  if (p.fg == kWhite && p.bg == kTerminalColour) p.fg = kTerminalColour;
+  return p;
+}
+
+bool plain_blank(const Shown& s) {
+  return s.part == Shown::Part::Single && s.glyph == U' ' && s.pen.bg == kTerminalColour && !s.pen.underline;
+}
+
+// A glyph after which the terminal's cursor column is not certain.
+bool uncertain_width(const Shown& s) {
+  return s.part == Shown::Part::Left ? !glyph_surely_wide(s.glyph) : glyph_may_be_wide(s.glyph);
+}
+
+}  // namespace
+
+std::string TermWriter::flush(const Screen& screen, const Console& console) {
+  const Frame next = render(screen);
+  const bool all = !valid_;
+  if (all) {
+    out_ += "\033[0m\033[2J";
+    pen_ = Pen{};
+    cursor_known_ = false;
+    cursor_visible_.reset();
+    cursor_shape_.reset();
+  }
+  for (int y = 0; y < kLines; ++y) draw_row(y, next, all);
+  shown_ = next;
+  valid_ = true;
+  finish_cursor(console);
+  if (bell_) out_ += '\a';
+  bell_ = false;
+  return std::exchange(out_, std::string());
+}
+
+void TermWriter::draw_row(int y, const Frame& next, bool all) {
+  bool redraw_next = false;
+  for (int x = 0; x < kColumns;) {
+    const size_t i = cell_index(x, y);
+    const Shown& cell = next[i];
+    const int width = cell.part == Shown::Part::Left ? 2 : 1;
+    const bool changed = all || redraw_next || cell != shown_[i] || (width == 2 && next[i + 1] != shown_[i + 1]);
+    if (changed) fill_gap(x, y, next);
+    redraw_next = changed && draw(x, y, cell);
+    x += width;
+  }
+}
+
+// Brings the cursor up to x by writing again the few cells it would skip, when that
+// is shorter than moving it.
+void TermWriter::fill_gap(int x, int y, const Frame& next) {
+  if (!cursor_known_ || !pen_ || cursor_y_ != y || cursor_x_ >= x || x - cursor_x_ > kMaxGapFill) return;
+  for (int k = cursor_x_; k < x; ++k) {
+    const Shown& c = next[cell_index(k, y)];
+    if (c.part != Shown::Part::Single || c.glyph >= 0x80 || c.pen != *pen_) return;
+  }
+  for (int k = cursor_x_; k < x; ++k) out_ += static_cast<char>(next[cell_index(k, y)].glyph);
+  cursor_x_ = x;
+}
+
+// Draws a cell or a wide pair; true when the next cell must be drawn again because
+// a terminal may have drawn this glyph wide, over it.
+bool TermWriter::draw(int x, int y, const Shown& cell) {
+  if (cell.part == Shown::Part::Single) {
+    move_to(x, y);
+    use_pen(cell.pen);
+    append_utf8(out_, cell.glyph);
+    advance(1);
+    if (!glyph_may_be_wide(cell.glyph)) return false;
+    cursor_known_ = false;
+    return true;
+  }
+  if (glyph_surely_wide(cell.glyph)) {
+    move_to(x, y);
+    use_pen(cell.pen);
+    append_utf8(out_, cell.glyph);
+    advance(2);
+    return false;
+  }
+  // A terminal may draw this one narrow: its right half gets a blank of its own first.
+  move_to(x + 1, y);
+  use_pen(cell.pen);
+  out_ += ' ';
+  advance(1);
+  move_to(x, y);
+  append_utf8(out_, cell.glyph);
+  cursor_known_ = false;
+  return false;
+}
+
+void TermWriter::move_to(int x, int y) {
+  if (cursor_known_ && x == cursor_x_ && y == cursor_y_) return;
+  out_ += "\033[";
+  append_number(out_, y + 1);
+  out_ += ';';
+  append_number(out_, x + 1);
+  out_ += 'H';
+  cursor_known_ = true;
+  cursor_x_ = x;
+  cursor_y_ = y;
+}
+
+// Auto-wrap is off: past the last column the cursor stays put, so its place is unknown.
+void TermWriter::advance(int cells) {
+  cursor_x_ += cells;
+  if (cursor_x_ >= kColumns) cursor_known_ = false;
+}
+
+void TermWriter::use_pen(const Pen& pen) {
+  if (pen_ == pen) return;
+  append_sgr(out_, pen_, pen);
+  pen_ = pen;
+}
+
+void TermWriter::finish_cursor(const Console& console) {
+  move_to(console.x(), console.y());
+  if (cursor_visible_ != console.cursor_visible()) {
+    cursor_visible_ = console.cursor_visible();
+    out_ += *cursor_visible_ ? "\033[?25h" : "\033[?25l";
+  }
+  if (cursor_shape_ != console.cursor_shape()) {
+    cursor_shape_ = console.cursor_shape();
+    out_ += *cursor_shape_ == CursorShape::Blinking ? "\033[1 q" : "\033[2 q";
+  }
+}
+
+std::string plain_screen(const Screen& screen, int last_row) {
+  Frame frame = render(screen);
+  for (Shown& s : frame) s.pen = neutral(s.pen);
+  auto row_end = [&frame](int y) {
+    int end = kColumns;
+    while (end > 0 && plain_blank(frame[cell_index(end - 1, y)])) --end;
+    return end;
+  };
+  int rows = std::clamp(last_row, 0, kLines - 1) + 1;
+  for (int y = rows; y < kLines; ++y) {
+    if (row_end(y) > 0) rows = y + 1;
+  }
+  std::string out;
+  for (int y = 0; y < rows; ++y) {
+    const int end = row_end(y);
+    Pen pen;
+    bool place = false;
+    for (int x = 0; x < end; ++x) {
+      const Shown& s = frame[cell_index(x, y)];
+      if (s.part == Shown::Part::Right) continue;
+      if (place) {
+        out += "\033[";
+        append_number(out, x + 1);
+        out += 'G';
+      }
+      if (s.pen != pen) append_sgr(out, pen, s.pen);
+      pen = s.pen;
+      append_utf8(out, s.glyph);
+      place = uncertain_width(s);
+    }
+    if (pen != Pen{}) out += "\033[0m";
+    out += "\r\n";
+  }
+  return out;
+}
+
+}  // namespace pc

@@ -1,0 +1,71 @@
+// The screen's cells as bytes for a UTF-8 terminal: each flush sends only what
+// changed since the last one.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "console.h"
+#include "screen.h"
+
+namespace pc {
+
+// The look of a terminal cell: ANSI colour digits (0-7, 9 for the terminal's own)
+// and the two attributes a terminal can show besides colour.
+struct Pen {
+  uint8_t fg = 9;
+  uint8_t bg = 9;
+  bool blink = false;
+  bool underline = false;
+  bool operator==(const Pen&) const = default;
+};
+
+// One cell as it appears: a glyph covering one cell, or both halves of a wide one.
+struct Shown {
+  enum class Part : uint8_t { Single, Left, Right };
+  char32_t glyph = ' ';
+  Pen pen;
+  Part part = Part::Single;
+  bool operator==(const Shown&) const = default;
+};
+
+using Frame = std::array<Shown, kColumns * kLines>;
+
+class TermWriter {
+ public:
+  // The bytes that bring the terminal from the last frame to this screen and cursor.
+  std::string flush(const Screen& screen, const Console& console);
+  // The next flush repaints everything: the terminal's contents are unknown.
+  void invalidate() { valid_ = false; }
+  // A bell goes out with the next flush.
+  void ring_bell() { bell_ = true; }
+
+ private:
+  void draw_row(int y, const Frame& next, bool all);
+  bool draw(int x, int y, const Shown& cell);
+  void fill_gap(int x, int y, const Frame& next);
+  void move_to(int x, int y);
+  void advance(int cells);
+  void use_pen(const Pen& pen);
+  void finish_cursor(const Console& console);
+
+  std::string out_;
+  Frame shown_{};
+  bool valid_ = false;
+  bool bell_ = false;
+  std::optional<Pen> pen_;  // the terminal's pen, when known
+  bool cursor_known_ = false;
+  int cursor_x_ = 0, cursor_y_ = 0;
+  std::optional<bool> cursor_visible_;
+  std::optional<CursorShape> cursor_shape_;
+};
+
+// The screen as coloured UTF-8 lines for the terminal's main screen after the
+// program ends: rows 0 to the last one with something on it (at least to
+// last_row), trailing blanks dropped, white text and black ground in the
+// terminal's own colours, each line ended with "\r\n".
+std::string plain_screen(const Screen& screen, int last_row);
+
+}  // namespace pc

@@ -1,0 +1,99 @@
+// The test backend of the machine: keys come from a script, the screen is read back
+// as UTF-8 text and attributes, pauses and commands are recorded, and the end of the
+// program is an exception the test can catch.
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host.h"
+#include "keyboard.h"
+
+namespace pc::test {
+
+// The script ran out of keys while the program still waited for one.
+struct ScriptDry : std::runtime_error {
+  ScriptDry() : std::runtime_error("key script ran dry") {}
+};
+
+// The program asked to end.
+struct ProgramEnded {
+  int status;
+};
+
+// Builds a key script: Shift-JIS text byte by byte ("\r" Return, "\033" ESC, "\t" TAB,
+// "\b" BS), UTF-8 text converted to Shift-JIS, and named keys.
+class Keys {
+ public:
+  Keys& text(std::string_view sjis);
+  Keys& utf8(std::u8string_view text);
+  Keys& key(Key k, int times = 1);
+  operator const std::vector<KeyEvent>&() const { return events_; }
+  const std::vector<KeyEvent>& events() const { return events_; }
+
+ private:
+  std::vector<KeyEvent> events_;
+};
+
+class TestHost : public Host {
+ public:
+  explicit TestHost(const std::vector<KeyEvent>& keys = {});
+  ~TestHost() override;
+
+  void feed(const std::vector<KeyEvent>& keys);
+  size_t keys_left() const { return keys_.size() - next_; }
+
+  KeyEvent wait_key() override;
+  bool key_waiting() override { return keys_left() > 0; }
+  void pause_seconds(int seconds) override { pauses.push_back(seconds); }
+  int run_command(std::string_view sjis_line) override;
+  [[noreturn]] void end_program(int status) override;
+  std::time_t now() override { return clock; }
+  void bell() override { ++bells; }
+
+  std::vector<int> pauses;
+  std::vector<std::string> commands;   // as the program passed them (Shift-JIS)
+  std::function<int(const std::string&)> on_command;  // runs instead of the interpreter
+  std::function<void()> on_key_wait;   // called before each key is handed out
+  std::time_t clock = 1700000000;      // Tue Nov 14 22:13:20 2023 UTC
+  int bells = 0;
+  int key_waits = 0;
+
+ private:
+  std::vector<KeyEvent> keys_;
+  size_t next_ = 0;
+};
+
+// How a run of program code under a key script ended.
+struct RunResult {
+  bool dry = false;    // it waited for a key after the script's last one
+  bool ended = false;  // it ended the program
+  int status = 0;
+};
+template <class F>
+RunResult run(F&& body) {
+  RunResult r;
+  try {
+    body();
+  } catch (const ScriptDry&) {
+    r.dry = true;
+  } catch (const ProgramEnded& e) {
+    r.ended = true;
+    r.status = e.status;
+  }
+  return r;
+}
+
+// The screen as the user sees it: one UTF-8 text per line, trailing blanks dropped.
+std::string screen_line(int y);
+std::vector<std::string> screen_lines();
+std::string screen_text();  // all lines joined with "\n"
+// True when the screen shows the text somewhere (lines joined with "\n").
+bool screen_has(std::u8string_view text);
+// A UTF-8 literal as a plain byte string.
+std::string u8(std::u8string_view text);
+
+}  // namespace pc::test

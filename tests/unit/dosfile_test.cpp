@@ -1,0 +1,307 @@
+#include "platform/dosfile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/testhost.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using pc::test::u8;
+
+// Each test runs in a fresh temporary directory of its own.
+class DosFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/dosfile-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    old_cwd_ = fs::current_path();
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(old_cwd_);
+    fs::remove_all(dir_);
+  }
+
+  static void put(const std::string& host_name, const std::string& bytes) {
+    std::ofstream(host_name, std::ios::binary) << bytes;
+  }
+  static std::string get(const std::string& host_name) {
+    std::ifstream in(host_name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // Names in a host directory, sorted.
+  static std::vector<std::string> entries(const std::string& host_dir = ".") {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(host_dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path dir_;
+  fs::path old_cwd_;
+};
+
+using Lines = std::vector<std::string>;
+
+// Every piece gets() hands out until it reports the end.
+Lines pieces(pc::File& f, int size) {
+  Lines out;
+  std::vector<char> buf(static_cast<size_t>(size) + 8, '#');
+  while (f.gets(buf.data(), size)) {
+    out.emplace_back(buf.data());
+    EXPECT_TRUE(std::all_of(buf.begin() + size, buf.end(), [](char c) { return c == '#'; })) << "overrun";
+  }
+  return out;
+}
+
+TEST_F(DosFile, TextModeWritesCrLf) {
+  pc::File f;
+  ASSERT_TRUE(f.open("T.TXT", "w"));
+  EXPECT_TRUE(f.puts("one\ntwo"));
+  EXPECT_EQ(f.printf(" %d\n", 3), 3);
+  EXPECT_EQ(f.write("\n", 1), 1u);
+  EXPECT_TRUE(f.close());
+  EXPECT_EQ(get("T.TXT"), "one\r\ntwo 3\r\n\r\n");
+}
+
+TEST_F(DosFile, TextModeReadsCrLfAsNewlineKeepsLoneCrAndStopsAtCtrlZ) {
+  put("T.TXT", "a\r\nb\rc\r\n\r\nd\x1A" "after\r\n");
+  pc::File f;
+  ASSERT_TRUE(f.open("T.TXT", "r"));
+  EXPECT_EQ(pieces(f, 80), (Lines{"a\n", "b\rc\n", "\n", "d"}));
+  EXPECT_TRUE(f.eof());
+  EXPECT_EQ(f.getc(), EOF);
+
+  ASSERT_TRUE(f.seek(0, SEEK_SET));
+  char buf[32];
+  EXPECT_EQ(f.read(buf, sizeof buf), 8u);
+  EXPECT_EQ(std::string(buf, 8), "a\nb\rc\n\nd");
+}
+
+TEST_F(DosFile, BinaryModeIsByteForByte) {
+  const std::string bytes = std::string("a\r\nb\n\x1A" "z\r", 8) + '\0' + "end";
+  pc::File w;
+  ASSERT_TRUE(w.open("B.DAT", "wb"));
+  EXPECT_EQ(w.write(bytes.data(), bytes.size()), bytes.size());
+  EXPECT_TRUE(w.close());
+  EXPECT_EQ(get("B.DAT"), bytes);
+
+  pc::File r;
+  ASSERT_TRUE(r.open("B.DAT", "rb"));
+  std::string back(bytes.size() + 4, '\0');
+  EXPECT_EQ(r.read(back.data(), back.size()), bytes.size());
+  back.resize(bytes.size());
+  EXPECT_EQ(back, bytes);
+  EXPECT_TRUE(r.eof());
+  ASSERT_TRUE(r.seek(-3, SEEK_END));
+  EXPECT_EQ(r.tell(), static_cast<long>(bytes.size()) - 3);
+  EXPECT_EQ(r.getc(), 'e');
+}
+
+TEST_F(DosFile, GetsHandsOutALongLineInPiecesWithoutOverrun) {
+  put("L.TXT", "abcdefghij\r\nabc\r\nxy");
+  pc::File f;
+  ASSERT_TRUE(f.open("L.TXT", "r"));
+  EXPECT_EQ(pieces(f, 4), (Lines{"abc", "def", "ghi", "j\n", "abc", "\n", "xy"}));
+  char tiny[1] = {'#'};
+  EXPECT_EQ(f.gets(tiny, 1), nullptr);
+}
+
+TEST_F(DosFile, NamesAreFoundWithoutRegardToLetterCase) {
+  fs::create_directory("Kondate");
+  put("mname.dat", "names");
+  put("Kondate/X.KDT", "plan");
+  const struct {
+    const char* dos;
+    const char* host;
+  } cases[] = {
+      {"mname.dat", "mname.dat"},
+      {"MNAME.DAT", "mname.dat"},
+      {"KONDATE\\X.KDT", "Kondate/X.KDT"},
+      {"kondate\\x.kdt", "Kondate/X.KDT"},
+      {"KONDATE\\NEW.KDT", "Kondate/NEW.KDT"},  // a new file in an existing directory
+      {"KONDATE\\", "Kondate/"},
+      {"NODIR\\X.KDT", "NODIR/X.KDT"},
+      {".\\KONDATE\\X.KDT", "./Kondate/X.KDT"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pc::host_path(c.dos), c.host) << c.dos;
+  EXPECT_EQ(pc::host_path(dir_.string() + "/KONDATE\\X.KDT"), dir_.string() + "/Kondate/X.KDT");
+
+  pc::File f;
+  ASSERT_TRUE(f.open("MNAME.DAT", "r"));
+  char buf[16];
+  ASSERT_NE(f.gets(buf, sizeof buf), nullptr);
+  EXPECT_STREQ(buf, "names");
+
+  ASSERT_TRUE(f.open("KONDATE\\NEW.KDT", "w"));
+  EXPECT_TRUE(f.puts("new"));
+  EXPECT_TRUE(f.close());
+  EXPECT_EQ(entries("Kondate"), (Lines{"NEW.KDT", "X.KDT"}));
+}
+
+TEST_F(DosFile, ShiftJisNamesBecomeUtf8HostNames) {
+  pc::File f;
+  ASSERT_TRUE(f.open("環境設定.DAT", "w"));
+  EXPECT_TRUE(f.close());
+  // The second byte of 表 is 0x5C, the backslash: it must not split the name.
+  EXPECT_FALSE(f.open("表\\表.DAT", "w"));
+  ASSERT_TRUE(pc::dos_mkdir("表"));
+  ASSERT_TRUE(f.open("表\\表.DAT", "w"));
+  EXPECT_TRUE(f.close());
+  EXPECT_EQ(entries(), (Lines{u8(u8"環境設定.DAT"), u8(u8"表")}));
+  EXPECT_EQ(entries(u8(u8"表")), (Lines{u8(u8"表.DAT")}));
+}
+
+TEST_F(DosFile, RewriteReplacesTheOldFileOnlyOnClose) {
+  put("A.DAT", "old\r\n");
+  {
+    pc::File f;
+    ASSERT_TRUE(f.open("a.dat", "w"));
+    EXPECT_TRUE(f.puts("new\n"));
+    EXPECT_EQ(get("A.DAT"), "old\r\n");
+    pc::File moved = std::move(f);
+    EXPECT_FALSE(f.is_open());
+    EXPECT_TRUE(moved.puts("more\n"));
+  }  // the destructor closes
+  EXPECT_EQ(get("A.DAT"), "new\r\nmore\r\n");
+  EXPECT_EQ(entries(), (Lines{"A.DAT"}));
+}
+
+TEST_F(DosFile, FailedRewriteLeavesNoTemporaryBehind) {
+  pc::File f;
+  ASSERT_TRUE(f.open("GONE.DAT", "w"));
+  EXPECT_TRUE(f.puts("data"));
+  fs::create_directory("GONE.DAT");  // the rename over it must fail
+  fs::create_directory("GONE.DAT/keep");
+  EXPECT_FALSE(f.close());
+  EXPECT_EQ(entries(), (Lines{"GONE.DAT"}));
+  EXPECT_TRUE(fs::is_directory("GONE.DAT/keep"));
+
+  pc::File missing;
+  EXPECT_FALSE(missing.open("NODIR\\X.DAT", "w"));
+  EXPECT_FALSE(missing.open("NONE.DAT", "r"));
+  EXPECT_FALSE(missing.open("NONE.DAT", "x"));
+  EXPECT_EQ(entries(), (Lines{"GONE.DAT"}));
+}
+
+TEST_F(DosFile, AppendAndUpdateKeepTheFile) {
+  put("C.DAT", "1\r\n");
+  pc::File f;
+  ASSERT_TRUE(f.open("c.dat", "a"));
+  EXPECT_EQ(f.printf("%d\n", 2), 2);
+  EXPECT_TRUE(f.close());
+  ASSERT_TRUE(f.open("C.DAT", "r+b"));
+  ASSERT_TRUE(f.seek(3, SEEK_SET));
+  EXPECT_EQ(f.write("9", 1), 1u);
+  EXPECT_TRUE(f.close());
+  EXPECT_EQ(get("C.DAT"), "1\r\n9\r\n");
+}
+
+TEST_F(DosFile, PrintfTakesLongTexts) {
+  const std::string long_text(3000, 'x');
+  pc::File f;
+  ASSERT_TRUE(f.open("P.TXT", "wb"));
+  EXPECT_EQ(f.printf("<%s>", long_text.c_str()), 3002);
+  EXPECT_TRUE(f.close());
+  EXPECT_EQ(get("P.TXT"), "<" + long_text + ">");
+}
+
+TEST_F(DosFile, FileOperations) {
+  put("a.dat", "12345");
+  put("b.dat", "");
+  fs::create_directory("sub");
+  EXPECT_EQ(pc::file_size("A.DAT"), 5);
+  EXPECT_EQ(pc::file_size("NONE.DAT"), -1);
+  EXPECT_TRUE(pc::file_exists("B.DAT"));
+  EXPECT_FALSE(pc::file_exists("NONE.DAT"));
+
+  EXPECT_FALSE(pc::dos_rename("A.DAT", "B.DAT"));  // the target exists, in any case
+  EXPECT_TRUE(pc::dos_rename("A.DAT", "SUB\\C.OLD"));
+  EXPECT_FALSE(pc::dos_rename("A.DAT", "D.DAT"));
+  EXPECT_EQ(get("sub/C.OLD"), "12345");
+
+  EXPECT_TRUE(pc::dos_remove("B.DAT"));
+  EXPECT_FALSE(pc::dos_remove("B.DAT"));
+  EXPECT_FALSE(pc::dos_remove("SUB"));
+  EXPECT_TRUE(pc::dos_mkdir("SUB\\NEW"));
+  EXPECT_FALSE(pc::dos_mkdir("sub\\new"));
+  EXPECT_EQ(entries("sub"), (Lines{"C.OLD", "NEW"}));
+}
+
+TEST_F(DosFile, FindMatchesOrdinaryFilesWithDosWildcards) {
+  fs::create_directory("Kondate");
+  const Lines host_names = {"A1910401.CMR", "a1910402.cmr", "H1910401.CMR", "B1910501.CMR", "A1910401.KDT",
+                            "README",       u8(u8"表.CMR"),  u8(u8"😀.CMR"),  "\xFF.CMR"};
+  for (const std::string& name : host_names) put("Kondate/" + name, "");
+  fs::create_directory("Kondate/DIR.CMR");
+  put("X.TXT", "");
+  const std::string hyo = "表";  // Shift-JIS
+  const struct {
+    std::string pattern;
+    Lines found;
+  } cases[] = {
+      {"KONDATE\\*.CMR", {"A1910401.CMR", "B1910501.CMR", "H1910401.CMR", "a1910402.cmr", hyo + ".CMR"}},
+      {"KONDATE\\??9104*.CMR", {"A1910401.CMR", "H1910401.CMR", "a1910402.cmr"}},
+      {"kondate\\a?91040?.cmr", {"A1910401.CMR", "a1910402.cmr"}},
+      {"KONDATE\\A1910401.*", {"A1910401.CMR", "A1910401.KDT"}},
+      {"KONDATE\\?.CMR", {hyo + ".CMR"}},
+      {"KONDATE\\" + hyo + ".CMR", {hyo + ".CMR"}},
+      {"KONDATE\\*", {"A1910401.CMR", "A1910401.KDT", "B1910501.CMR", "H1910401.CMR", "README", "a1910402.cmr",
+                      hyo + ".CMR"}},
+      {"KONDATE\\*E*", {"README"}},
+      {"KONDATE\\DIR.CMR", {}},
+      {"KONDATE\\A19104.CMR", {}},
+      {"KONDATE/B*", {"B1910501.CMR"}},
+      {"x.txt", {"X.TXT"}},
+      {"*.TXT", {"X.TXT"}},
+      {"MISSING\\*.CMR", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pc::dos_find(c.pattern), c.found) << c.pattern;
+}
+
+// YYYYMMDD-HHMMSS-NNN.prn with the given number.
+bool is_job_name(const std::string& name, const std::string& number) {
+  const std::string shape = "99999999-999999-";
+  if (name != name.substr(0, shape.size()) + number + ".prn") return false;
+  for (size_t i = 0; i < shape.size(); ++i) {
+    if ((shape[i] == '9') != (std::isdigit(static_cast<unsigned char>(name[i])) != 0)) return false;
+  }
+  return true;
+}
+
+TEST_F(DosFile, EachPrintoutIsOneJobFile) {
+  pc::test::TestHost host;
+  const std::string first = "\x1B@head\r\n\x0C";
+  pc::File prn;
+  ASSERT_TRUE(prn.open("PRN", "wb"));
+  EXPECT_EQ(prn.write(first.data(), first.size()), first.size());
+  for (const std::string& name : entries(pc::kPrintFolder)) EXPECT_EQ(name[0], '.') << "a half job shows";
+  EXPECT_TRUE(prn.close());
+  ASSERT_TRUE(prn.open("prn:", "w"));
+  EXPECT_TRUE(prn.puts("text\n"));
+  EXPECT_TRUE(prn.close());
+  EXPECT_FALSE(prn.open("PRN", "r"));
+
+  const Lines jobs = entries(pc::kPrintFolder);
+  ASSERT_EQ(jobs.size(), 2u);
+  EXPECT_TRUE(is_job_name(jobs[0], "001")) << jobs[0];
+  EXPECT_TRUE(is_job_name(jobs[1], "002")) << jobs[1];
+  EXPECT_EQ(jobs[0].substr(0, 15), jobs[1].substr(0, 15));
+  EXPECT_EQ(get(std::string(pc::kPrintFolder) + "/" + jobs[0]), first);
+  EXPECT_EQ(get(std::string(pc::kPrintFolder) + "/" + jobs[1]), "text\r\n");
+  EXPECT_EQ(entries(), (Lines{pc::kPrintFolder}));
+}
+
+}  // namespace

@@ -1,0 +1,344 @@
+#include "platform/termwriter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/sjis.h"
+#include "platform/testhost.h"
+
+namespace pc {
+namespace {
+
+// Enough of a terminal to replay what the writer sends: CUP, CHA, ED 2, SGR colours,
+// UTF-8 text with wide glyphs, auto-wrap off. ambiguous_wide chooses how it draws
+// East Asian Ambiguous glyphs (box drawing, ※, ①), as terminals differ there.
+class FakeTerminal {
+ public:
+  explicit FakeTerminal(bool ambiguous_wide = false) : ambiguous_wide_(ambiguous_wide) {}
+
+  void play(std::string_view bytes) {
+    for (size_t i = 0; i < bytes.size();) i = step(bytes, i);
+  }
+
+  char32_t at(int x, int y) const { return cells_[y][x].ch; }
+  int fg(int x, int y) const { return cells_[y][x].fg; }
+  int bg(int x, int y) const { return cells_[y][x].bg; }
+  int cursor_x() const { return x_; }
+  int cursor_y() const { return y_; }
+
+  // One line as UTF-8, trailing blanks dropped.
+  std::string line(int y) const {
+    std::string out;
+    for (const Cell& c : cells_[y]) {
+      if (c.ch != kCovered) append_utf8(out, c.ch);
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+  }
+
+  static constexpr char32_t kCovered = 0;  // right half of a wide glyph
+
+ private:
+  struct Cell {
+    char32_t ch = ' ';
+    int fg = 39, bg = 49;
+  };
+
+  size_t step(std::string_view s, size_t i) {
+    const auto b = static_cast<uint8_t>(s[i]);
+    if (b == 0x1B && i + 1 < s.size() && s[i + 1] == '[') return csi(s, i + 2);
+    if (b < 0x20) return i + 1;
+    size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    char32_t c = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
+    for (size_t k = 1; k < len && i + k < s.size(); ++k) c = (c << 6) | (static_cast<uint8_t>(s[i + k]) & 0x3F);
+    put(c);
+    return i + len;
+  }
+
+  size_t csi(std::string_view s, size_t i) {
+    std::vector<int> params{0};
+    for (; i < s.size(); ++i) {
+      const char c = s[i];
+      if (c >= '0' && c <= '9') {
+        params.back() = params.back() * 10 + (c - '0');
+      } else if (c == ';') {
+        params.push_back(0);
+      } else if (c >= 0x40 && c <= 0x7E) {
+        final_byte(c, params);
+        return i + 1;
+      }
+    }
+    return i;
+  }
+
+  void final_byte(char f, const std::vector<int>& p) {
+    const auto one_based = [&p](size_t k) { return k < p.size() && p[k] > 0 ? p[k] - 1 : 0; };
+    if (f == 'H') {
+      y_ = one_based(0);
+      x_ = one_based(1);
+    } else if (f == 'G') {
+      x_ = one_based(0);
+    } else if (f == 'J' && p[0] == 2) {
+      for (auto& row : cells_) row.fill(Cell{' ', fg_, bg_});
+    } else if (f == 'm') {
+      for (int v : p) sgr(v);
+    }
+  }
+
+  void sgr(int v) {
+    if (v == 0) fg_ = 39, bg_ = 49;
+    if ((v >= 30 && v <= 37) || v == 39) fg_ = v;
+    if ((v >= 40 && v <= 47) || v == 49) bg_ = v;
+  }
+
+  int width(char32_t c) const {
+    if (glyph_surely_wide(c)) return 2;
+    return ambiguous_wide_ && glyph_may_be_wide(c) ? 2 : 1;
+  }
+
+  // Overwriting half of a wide glyph blanks the whole glyph, as xterm does.
+  void unsplit(int x) {
+    auto& row = cells_[y_];
+    if (row[x].ch == kCovered && x > 0) row[x - 1].ch = ' ';
+    if (x + 1 < kColumns && row[x + 1].ch == kCovered) row[x + 1].ch = ' ';
+    row[x].ch = ' ';
+  }
+
+  void put(char32_t c) {
+    const int w = width(c);
+    if (x_ + w > kColumns) x_ = kColumns - w;
+    unsplit(x_);
+    if (w == 2) unsplit(x_ + 1);
+    cells_[y_][x_] = Cell{c, fg_, bg_};
+    if (w == 2) cells_[y_][x_ + 1] = Cell{kCovered, fg_, bg_};
+    x_ = std::min(x_ + w, kColumns - 1);
+  }
+
+  bool ambiguous_wide_;
+  std::array<std::array<Cell, kColumns>, kLines> cells_{};
+  int x_ = 0, y_ = 0;
+  int fg_ = 39, bg_ = 49;
+};
+
+// Shift-JIS text into the cells, a double-byte character into two.
+void put_text(Screen& s, int x, int y, std::string_view sjis, uint8_t a = attr::kWhite) {
+  for (size_t i = 0; i < sjis.size(); ++i) {
+    const auto b = static_cast<uint8_t>(sjis[i]);
+    if (is_sjis_lead(b) && i + 1 < sjis.size()) {
+      s.put_double(x, y, static_cast<uint16_t>(b << 8 | static_cast<uint8_t>(sjis[++i])), a);
+      x += 2;
+    } else {
+      s.put_single(x++, y, b, a);
+    }
+  }
+}
+
+std::string utf8(std::u8string_view text) { return test::u8(text); }
+
+int count_sgr(std::string_view bytes) {
+  int n = 0;
+  for (size_t i = bytes.find("\033["); i != std::string_view::npos; i = bytes.find("\033[", i + 2)) {
+    const size_t end = bytes.find_first_not_of("0123456789;", i + 2);
+    if (end != std::string_view::npos && bytes[end] == 'm') ++n;
+  }
+  return n;
+}
+
+class TermWriterTest : public ::testing::Test {
+ protected:
+  std::string flush() { return writer.flush(screen, console); }
+
+  Screen screen;
+  Console console;
+  TermWriter writer;
+};
+
+TEST_F(TermWriterTest, GraphicCodesDrawABox) {
+  const uint8_t box[3][4] = {{0x98, 0x95, 0x95, 0x99}, {0x96, ' ', ' ', 0x96}, {0x9A, 0x95, 0x95, 0x9B}};
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 4; ++x) screen.put_single(10 + x, 5 + y, box[y][x], attr::kWhite);
+  }
+  put_text(screen, 14, 6, "ok");
+  FakeTerminal term;
+  term.play(flush());
+  EXPECT_EQ(term.line(5), utf8(u8"          ┌──┐"));
+  EXPECT_EQ(term.line(6), utf8(u8"          │  │ok"));
+  EXPECT_EQ(term.line(7), utf8(u8"          └──┘"));
+}
+
+TEST_F(TermWriterTest, FirstFrameStartsWithAClearedScreen) {
+  EXPECT_EQ(flush().rfind("\033[0m\033[2J", 0), 0u);
+  EXPECT_EQ(flush(), "");
+  writer.invalidate();
+  EXPECT_EQ(flush().rfind("\033[0m\033[2J", 0), 0u);
+}
+
+// Each terminal draws ※ and ① either narrow or wide; the cells after them keep their
+// columns either way.
+TEST_F(TermWriterTest, AmbiguousWideGlyphsKeepLaterColumns) {
+  put_text(screen, 0, 2, "※①ABC日本X");
+  for (bool wide : {false, true}) {
+    SCOPED_TRACE(wide ? "ambiguous drawn wide" : "ambiguous drawn narrow");
+    FakeTerminal term(wide);
+    writer.invalidate();
+    term.play(flush());
+    EXPECT_EQ(term.at(0, 2), U'※');
+    EXPECT_EQ(term.at(2, 2), U'①');
+    EXPECT_EQ(term.at(4, 2), U'A');
+    EXPECT_EQ(term.at(6, 2), U'C');
+    EXPECT_EQ(term.at(7, 2), U'日');
+    EXPECT_EQ(term.at(9, 2), U'本');
+    EXPECT_EQ(term.at(11, 2), U'X');
+    EXPECT_EQ(term.at(1, 2), wide ? FakeTerminal::kCovered : U' ');
+  }
+}
+
+// A terminal that draws a line glyph wide covers the next cell: that cell is drawn
+// again even though it did not change.
+TEST_F(TermWriterTest, CellAfterALineGlyphIsRedrawn) {
+  put_text(screen, 0, 0, "-A");
+  FakeTerminal term(true);
+  term.play(flush());
+  screen.put_single(0, 0, 0x95, attr::kWhite);
+  term.play(flush());
+  EXPECT_EQ(term.at(1, 0), U'A');
+}
+
+TEST_F(TermWriterTest, OneChangedCellSendsOnlyThatCell) {
+  flush();
+  screen.put_single(4, 2, 'X', attr::kWhite);
+  EXPECT_EQ(flush(), "\033[3;5HX\033[1;1H");
+  console.move_to(10, 3);
+  EXPECT_EQ(flush(), "\033[4;11H");
+}
+
+// Writing a few unchanged blanks again is shorter than moving over them, when they
+// have the pen the terminal already uses.
+TEST_F(TermWriterTest, NearbyChangesShareOneMove) {
+  flush();
+  put_text(screen, 0, 2, "X", 0x41);
+  put_text(screen, 3, 2, "Y", 0x41);
+  put_text(screen, 10, 2, "P");
+  put_text(screen, 13, 2, "Q");
+  EXPECT_EQ(flush(), "\033[3;1H\033[31mX\033[3;4HY\033[3;11H\033[37mP  Q\033[1;1H");
+}
+
+TEST_F(TermWriterTest, ChangedWidePairIsSentWhole) {
+  put_text(screen, 10, 3, "日");
+  flush();
+  put_text(screen, 10, 3, "本");
+  EXPECT_EQ(flush(), "\033[4;11H" + utf8(u8"本") + "\033[1;1H");
+}
+
+TEST_F(TermWriterTest, AttributeRunsShareOneSgr) {
+  flush();
+  const uint8_t red = 0x41, green = 0x81;
+  put_text(screen, 0, 0, "RRR", red);
+  put_text(screen, 3, 0, "GGGG", green);
+  put_text(screen, 7, 0, "rr", red);
+  EXPECT_EQ(count_sgr(flush()), 3);
+}
+
+// attribute byte -> what the terminal shows: glyph, foreground, background.
+TEST_F(TermWriterTest, AttributesAsColours) {
+  struct Case {
+    uint8_t attr;
+    char32_t glyph;
+    int fg, bg;
+  };
+  const std::vector<Case> cases = {
+      {0xE1, U'A', 37, 40},  // white
+      {0x21, U'A', 34, 40},  // blue
+      {0x41, U'A', 31, 40},  // red
+      {0x81, U'A', 32, 40},  // green
+      {0xC1, U'A', 33, 40},  // yellow
+      {0x45, U'A', 30, 41},  // reverse red: black on red
+      {0xE5, U'A', 30, 47},  // reverse white
+      {0xE0, U' ', 37, 40},  // secret: a blank
+      {0xE4, U' ', 37, 40},  // secret and reverse: still a blank
+  };
+  for (size_t i = 0; i < cases.size(); ++i) screen.put_single(static_cast<int>(i), 0, 'A', cases[i].attr);
+  FakeTerminal term;
+  term.play(flush());
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    const int x = static_cast<int>(i);
+    EXPECT_EQ(term.at(x, 0), cases[i].glyph);
+    EXPECT_EQ(term.fg(x, 0), cases[i].fg);
+    EXPECT_EQ(term.bg(x, 0), cases[i].bg);
+  }
+}
+
+TEST_F(TermWriterTest, PlaneColourShowsAsBackground) {
+  put_text(screen, 0, 1, "ab");
+  screen.set_attr(1, 1, 0xE5);
+  screen.plane_fill(PlaneRect{0, 16, 8 * 3 - 1, 31, 1, 0});  // cells 0-2 of line 1, blue
+  FakeTerminal term;
+  term.play(flush());
+  EXPECT_EQ(term.bg(0, 1), 44);
+  EXPECT_EQ(term.bg(1, 1), 47);  // reverse shows its own colour
+  EXPECT_EQ(term.bg(2, 1), 44);
+  EXPECT_EQ(term.bg(3, 1), 40);
+  EXPECT_EQ(term.bg(0, 0), 40);
+
+  screen.plane_clear();
+  term.play(flush());
+  EXPECT_EQ(term.bg(0, 1), 40);
+}
+
+TEST_F(TermWriterTest, OrphanHalvesAreBlank) {
+  const uint16_t nichi = 0x93FA;  // 日
+  screen.restore(0, 0, Cell{nichi, attr::kWhite, Half::Left});
+  screen.restore(5, 0, Cell{nichi, attr::kWhite, Half::Right});
+  put_text(screen, 6, 0, "Z");
+  FakeTerminal term;
+  term.play(flush());
+  EXPECT_EQ(term.line(0), "      Z");
+}
+
+TEST_F(TermWriterTest, CursorStateIsSentWhenItChanges) {
+  flush();
+  struct Case {
+    const char* name;
+    void (*change)(Console&);
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](Console&) {}, ""},
+      {"hide", [](Console& c) { c.set_cursor_visible(false); }, "\033[?25l"},
+      {"hide again", [](Console& c) { c.set_cursor_visible(false); }, ""},
+      {"show", [](Console& c) { c.set_cursor_visible(true); }, "\033[?25h"},
+      {"steady", [](Console& c) { c.set_cursor_shape(CursorShape::Steady); }, "\033[2 q"},
+      {"blinking", [](Console& c) { c.set_cursor_shape(CursorShape::Blinking); }, "\033[1 q"},
+      {"move", [](Console& c) { c.move_to(79, 24); }, "\033[25;80H"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.change(console);
+    EXPECT_EQ(flush(), c.expected);
+  }
+  writer.ring_bell();
+  EXPECT_EQ(flush(), "\a");
+  EXPECT_EQ(flush(), "");
+}
+
+TEST(PlainScreen, LinesUpToTheLastTextOrTheCursor) {
+  Screen screen;
+  put_text(screen, 0, 1, "おつかれさま!");
+  put_text(screen, 2, 2, "A", 0x41);
+  EXPECT_EQ(plain_screen(screen, 3), "\r\n" + utf8(u8"おつかれさま!") + "\r\n  \033[31mA\033[0m\r\n\r\n");
+  EXPECT_EQ(plain_screen(screen, 0), "\r\n" + utf8(u8"おつかれさま!") + "\r\n  \033[31mA\033[0m\r\n");
+}
+
+TEST(PlainScreen, AmbiguousGlyphIsFollowedByAnAbsoluteColumn) {
+  Screen screen;
+  put_text(screen, 0, 0, "※ok");
+  EXPECT_EQ(plain_screen(screen, 0), utf8(u8"※") + "\033[3Gok\r\n");
+}
+
+}  // namespace
+}  // namespace pc

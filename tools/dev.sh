@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Set-up, build, run and test in one place:
+#   bash tools/dev.sh run    installs what is missing, builds, starts mzorv on the demo kitchen
+#   bash tools/dev.sh test   installs what is missing, builds, runs every test (also under ASan+UBSan)
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${VAXEL_BUILD:-$root/build}
+asan_build=${VAXEL_ASAN_BUILD:-$root/build-asan}
+run_dir=${VAXEL_RUN_DIR:-$root/run}
+packages=(g++ cmake ninja-build make libgtest-dev libgmock-dev googletest libbenchmark-dev tmux)
+
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return
+  echo "installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+}
+
+configure_and_build() {
+  local dir=$1
+  shift
+  cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir"
+}
+
+jobs=$(nproc 2>/dev/null || echo 2)
+
+case "${1:-}" in
+  run)
+    install_missing
+    configure_and_build "$build"
+    "$root/tools/prepare-run.sh" "$build" "$run_dir"
+    cd "$run_dir"
+    exec "$build/bin/mzorv"
+    ;;
+  test)
+    install_missing
+    configure_and_build "$build"
+    ctest --test-dir "$build" --output-on-failure -j "$jobs"
+    configure_and_build "$asan_build" -DVAXEL_SANITIZE=ON -DVAXEL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+    ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1} \
+      ctest --test-dir "$asan_build" --output-on-failure -j "$jobs"
+    ;;
+  *)
+    echo "usage: bash tools/dev.sh run|test" >&2
+    exit 2
+    ;;
+esac
