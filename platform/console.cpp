@@ -1,5 +1,6 @@
 #include "console.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
@@ -61,15 +62,14 @@ int Console::printf(const char* fmt, ...) {
   return n;
 }
 
+// More than a screenful at once is cut: a format text from a data file may ask for a
+// field millions of columns wide.
 int Console::vprintf(const char* fmt, va_list ap) {
-  va_list copy;
-  va_copy(copy, ap);
-  const int n = std::vsnprintf(nullptr, 0, fmt, copy);
-  va_end(copy);
+  constexpr size_t kMaxText = 4096;
+  char buf[kMaxText];
+  const int n = std::vsnprintf(buf, sizeof buf, fmt, ap);
   if (n <= 0) return n;
-  std::vector<char> buf(static_cast<size_t>(n) + 1);
-  std::vsnprintf(buf.data(), buf.size(), fmt, ap);
-  write(std::string_view(buf.data(), static_cast<size_t>(n)));
+  write(std::string_view(buf, std::min(static_cast<size_t>(n), sizeof buf - 1)));
   return n;
 }
 

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "sjis.h"
+
 namespace pc {
 
 namespace {
@@ -19,16 +21,6 @@ bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_command_word_char(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
          c == '-';
-}
-
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
-  }
-  return true;
 }
 
 bool is_executable_file(const std::string& path) {

@@ -101,6 +101,15 @@ void append_utf8(std::string& out, char32_t c) {
   }
 }
 
+bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
 char32_t single_glyph(uint8_t code) {
   if (code >= 0x20 && code < 0x7F) return code;
   if (code >= 0xA1 && code <= 0xDF) return 0xFF61 + (code - 0xA1);

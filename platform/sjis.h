@@ -30,4 +30,7 @@ bool glyph_may_be_wide(char32_t c);
 
 void append_utf8(std::string& out, char32_t c);
 
+// DOS compares names without regard to the case of ASCII letters; other bytes as they are.
+bool equal_ignoring_ascii_case(std::string_view a, std::string_view b);
+
 }  // namespace pc

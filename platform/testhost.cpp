@@ -1,9 +1,30 @@
 #include "testhost.h"
 
+#include <optional>
+
 #include "machine.h"
 #include "sjis.h"
 
 namespace pc::test {
+
+namespace {
+
+std::optional<Screen> frozen_screen;
+std::optional<Console> frozen_console;
+
+}  // namespace
+
+void freeze_screen() {
+  frozen_screen = screen();
+  frozen_console = console();
+}
+
+void thaw_screen() {
+  if (frozen_screen) screen() = *frozen_screen;
+  if (frozen_console) console() = *frozen_console;
+  frozen_screen.reset();
+  frozen_console.reset();
+}
 
 Keys& Keys::text(std::string_view sjis) {
   for (char c : sjis) {
@@ -34,7 +55,10 @@ void TestHost::feed(const std::vector<KeyEvent>& keys) { keys_.insert(keys_.end(
 KeyEvent TestHost::wait_key() {
   ++key_waits;
   if (on_key_wait) on_key_wait();
-  if (next_ >= keys_.size()) throw ScriptDry();
+  if (next_ >= keys_.size()) {
+    freeze_screen();
+    throw ScriptDry();
+  }
   return keys_[next_++];
 }
 
@@ -43,7 +67,15 @@ int TestHost::run_command(std::string_view sjis_line) {
   return on_command ? on_command(commands.back()) : 0;
 }
 
-void TestHost::end_program(int status) { throw ProgramEnded{status}; }
+void TestHost::pause_seconds(int seconds) {
+  pauses.push_back(seconds);
+  pause_screens.push_back(screen_text());
+}
+
+void TestHost::end_program(int status) {
+  freeze_screen();
+  throw ProgramEnded{status};
+}
 
 std::string screen_line(int y) {
   std::string out;

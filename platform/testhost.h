@@ -48,13 +48,14 @@ class TestHost : public Host {
 
   KeyEvent wait_key() override;
   bool key_waiting() override { return keys_left() > 0; }
-  void pause_seconds(int seconds) override { pauses.push_back(seconds); }
+  void pause_seconds(int seconds) override;
   int run_command(std::string_view sjis_line) override;
   [[noreturn]] void end_program(int status) override;
   std::time_t now() override { return clock; }
   void bell() override { ++bells; }
 
   std::vector<int> pauses;
+  std::vector<std::string> pause_screens;  // the screen text at each pause
   std::vector<std::string> commands;   // as the program passed them (Shift-JIS)
   std::function<int(const std::string&)> on_command;  // runs instead of the interpreter
   std::function<void()> on_key_wait;   // called before each key is handed out
@@ -66,6 +67,12 @@ class TestHost : public Host {
   std::vector<KeyEvent> keys_;
   size_t next_ = 0;
 };
+
+// The screen as it stood when the program ran dry or ended. On the real machine the
+// program stops right there; here the exception unwinds the program's stack first,
+// and what its destructors draw on the way out is not what the user would see.
+void freeze_screen();
+void thaw_screen();
 
 // How a run of program code under a key script ended.
 struct RunResult {
@@ -80,9 +87,11 @@ RunResult run(F&& body) {
     body();
   } catch (const ScriptDry&) {
     r.dry = true;
+    thaw_screen();
   } catch (const ProgramEnded& e) {
     r.ended = true;
     r.status = e.status;
+    thaw_screen();
   }
   return r;
 }

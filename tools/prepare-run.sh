@@ -9,3 +9,4 @@ mkdir -p "$run_dir/data"
 if [ ! -e "$run_dir/DATA.ENV" ]; then
   printf 'data\\\r\n' > "$run_dir/DATA.ENV"
 fi
+"$build/bin/mkdemo" "$(dirname "$0")/../demo" "$run_dir/data"

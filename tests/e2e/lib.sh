@@ -59,3 +59,21 @@ expect_row() {
 }
 
 keys() { tm send-keys "$@"; }
+
+# The demo kitchen as data directory of $WORK.
+make_kitchen() {
+  "$BIN/mkdemo" "$(dirname "${BASH_SOURCE[0]}")/../../demo" "$WORK/data"
+  printf 'data\\\r\n' > "$WORK/DATA.ENV"
+}
+
+# The float at a byte offset of a file.
+float_at() { od -A n -t f4 -j "$2" -N 4 "$1" | tr -d ' '; }
+
+# Waits up to 10 s until the screen no longer shows the text.
+wait_gone() {
+  for _ in $(seq 100); do
+    screen_text | grep -qF -- "$1" || return 0
+    sleep 0.1
+  done
+  fail "the screen still shows: $1"
+}

@@ -1,0 +1,91 @@
+#include "eiyoso.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "env.h"
+#include "platform/dosfile.h"
+#include "textline.h"
+
+FixedStr<43> kname[kMeishoMax];
+FixedStr<10> sketa[kMeishoMax];
+FixedStr<3> junjo[kMeishoMax];
+int16_t hihyoji[kMeishoMax];
+
+namespace {
+
+constexpr size_t kWorkLine = 255;
+constexpr size_t kLineLimit = 79;  // MNAME.DAT lines are read with 79 bytes
+
+}  // namespace
+
+std::string midd(std::string_view xcomm, int x, int lim) {
+  std::string_view line = xcomm.substr(0, std::min(xcomm.size(), kWorkLine));
+  line = line.substr(0, std::min(line.find('\r'), line.find('\n')));
+  if (x <= 1) return std::string(line.substr(0, line.find(' ')));
+  std::string out;
+  int column = 1;
+  for (size_t i = 0; i < line.size() && column <= x; ++i) {
+    if (line[i] == ' ') {
+      ++column;
+      if (++i == line.size()) break;  // the character after a blank is ordinary, even a blank
+    }
+    if (column == x && static_cast<int>(out.size()) < lim) out += line[i];
+  }
+  return out;
+}
+
+void initsketa() {
+  pc::File f;
+  if (!f.open(datapath("MNAME.DAT"), "r")) return;
+  std::string line;
+  for (int i = 0; read_text_line(f, line, kLineLimit); ++i) {
+    if (i >= kMeishoMax) continue;
+    kname[i] = midd(line, 1, 0);
+    sketa[i] = midd(line, 2, 9);
+    junjo[i] = midd(line, 3, 2);
+    const std::string hide = midd(line, 4, 1);
+    hihyoji[i] = hide.empty() ? 0 : static_cast<int16_t>(static_cast<signed char>(hide[0]));
+  }
+}
+
+// Digits with at most one point, and at most two digits on each side: a wider field
+// than the screen or the paper holds is a broken format text too.
+bool keta_ok(std::string_view keta) {
+  const size_t point = keta.find('.');
+  const std::string_view width = keta.substr(0, point);
+  const std::string_view precision = point == std::string_view::npos ? std::string_view() : keta.substr(point + 1);
+  auto digits = [](std::string_view part) {
+    return part.size() <= 2 && part.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  return digits(width) && digits(precision);
+}
+
+std::string keta_format(std::string_view keta, std::string_view before, std::string_view after) {
+  std::string fmt(before);
+  fmt += '%';
+  if (keta_ok(keta)) fmt += keta;
+  fmt += "lf";
+  fmt += after;
+  return fmt;
+}
+
+// Rounds toward plus infinity in double precision; 10, 100, 1000, 10000 are exact
+// single-precision factors, so every count gives the same result as the PC's table.
+double kiriage(int sb, float src) {
+  const int decimals = sb < 0 ? 0 : std::min(sb, 9);
+  const double factor = std::pow(10.0, decimals);
+  return std::ceil(static_cast<double>(src) * factor) / factor;
+}
+
+int shosubucal(const char* ket) {
+  const char* point = std::strrchr(ket, '.');
+  if (point == nullptr || point == ket) return 1;
+  return std::atoi(point + 1);
+}
+
+double xkuriage(const char* xs, float cr) { return kiriage(*xs != '\0' ? shosubucal(xs) : 1, cr); }
+
+double kirisute(float src) { return std::floor(static_cast<double>(src)); }

@@ -1,0 +1,36 @@
+// The nutrient name table of MNAME.DAT, the print formats built from it, the column
+// extractor for blank-separated lines and the rounding routines.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fixedstr.h"
+
+constexpr int kEiyosoMax = 25;  // nutrients per food
+constexpr int kMeishoMax = 28;  // entries of a name table
+
+// Column x (1-based) of a blank-separated line: column 1 runs to the first blank;
+// columns 2 and later are counted blank by blank (two blanks make an empty column
+// start with a blank) and keep at most lim characters.
+std::string midd(std::string_view xcomm, int x, int lim);
+
+// The nutrient name table (entries 0-24 nutrients, 25 waste rate, 26 food group).
+extern FixedStr<43> kname[kMeishoMax];
+extern FixedStr<10> sketa[kMeishoMax];
+extern FixedStr<3> junjo[kMeishoMax];
+extern int16_t hihyoji[kMeishoMax];
+void initsketa();
+
+// A format text such as "6.1" is usable in a printf format only as digits with at
+// most one point (two digits at most on each side); anything else prints with the
+// default format.
+bool keta_ok(std::string_view keta);
+// "%" + keta + "lf" between before and after, or "%lf" there for a bad format text.
+std::string keta_format(std::string_view keta, std::string_view before = "", std::string_view after = "");
+
+double kiriage(int sb, float src);
+int shosubucal(const char* ket);
+double xkuriage(const char* xs, float cr);
+double kirisute(float src);

@@ -1,0 +1,31 @@
+#include "env.h"
+
+#include "platform/dosfile.h"
+#include "platform/machine.h"
+#include "textline.h"
+
+Env ev;
+
+// The whole first line is the prefix: host paths are often longer than the 78
+// characters a DOS path had room for.
+void Env::init_env() {
+  pc::File f;
+  if (!f.open("DATA.ENV", "r")) {
+    pc::con_puts("data.envをｶﾚﾝﾄに作成してください\n");
+    return;
+  }
+  std::string line;
+  if (read_text_line(f, line)) fpath = line;
+}
+
+void initenv() { ev.init_env(); }
+
+const std::string& loadfpath() { return ev.load_fpath(); }
+
+std::string datapath(const char* name) { return loadfpath() + name; }
+
+void arimasen(const std::string& path, int pause_seconds) {
+  pc::con_printf("%sがありません", path.c_str());
+  if (pause_seconds > 0) pc::sleep_seconds(pause_seconds);
+  pc::end_program(0);
+}

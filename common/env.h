@@ -1,0 +1,25 @@
+// The data directory: DATA.ENV in the current directory names it as a path prefix that
+// is put in front of every data file name.
+#pragma once
+
+#include <string>
+
+class Env {
+ public:
+  void init_env();
+  const std::string& load_fpath() const { return fpath; }
+
+ private:
+  std::string fpath;
+};
+
+extern Env ev;
+
+void initenv();
+const std::string& loadfpath();
+// The full name of a data file: the prefix followed by the file's own name.
+std::string datapath(const char* name);
+
+// "...がありません" with the full name, a pause to read it, and the end of the program:
+// what happens when an essential data file is missing.
+[[noreturn]] void arimasen(const std::string& path, int pause_seconds);

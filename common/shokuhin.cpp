@@ -1,0 +1,100 @@
+#include "shokuhin.h"
+
+#include <string>
+
+#include "env.h"
+#include "platform/machine.h"
+#include "record.h"
+
+Element el;
+
+namespace {
+
+template <size_t N>
+bool read_exactly(pc::File& f, uint8_t (&buf)[N]) {
+  return f.read(buf, N) == N;
+}
+
+}  // namespace
+
+void pack_element(const Element& e, uint8_t* b) {
+  for (int i = 0; i < kEiyosoMax; ++i) put_f32le(b + 4 * i, e.element[i]);
+  put_f32le(b + 100, e.haiki);
+  put_i16le(b + 104, e.gun);
+}
+
+Element unpack_element(const uint8_t* b) {
+  Element e;
+  for (int i = 0; i < kEiyosoMax; ++i) e.element[i] = get_f32le(b + 4 * i);
+  e.haiki = get_f32le(b + 100);
+  e.gun = get_i16le(b + 104);
+  return e;
+}
+
+bool read_element(pc::File& f, Element& e) {
+  uint8_t b[kElementSize];
+  if (!read_exactly(f, b)) return false;
+  e = unpack_element(b);
+  return true;
+}
+
+bool write_element(pc::File& f, const Element& e) {
+  uint8_t b[kElementSize];
+  pack_element(e, b);
+  return f.write(b, sizeof b) == sizeof b;
+}
+
+bool read_element_org(pc::File& f, Element_org& e) {
+  uint8_t b[kElementOrgSize];
+  if (!read_exactly(f, b)) return false;
+  for (int i = 0; i < 20; ++i) e.element[i] = get_f32le(b + 4 * i);
+  e.haiki = get_f32le(b + 80);
+  e.gun = get_i16le(b + 84);
+  return true;
+}
+
+bool read_bunruihi(pc::File& f, Bunruihi& r) {
+  uint8_t b[kBunruihiSize];
+  if (!read_exactly(f, b)) return false;
+  for (int i = 0; i < kEiyosoMax; ++i) r.parc[i] = get_f32le(b + 4 * i);
+  return true;
+}
+
+bool write_bunruihi(pc::File& f, const Bunruihi& r) {
+  uint8_t b[kBunruihiSize];
+  for (int i = 0; i < kEiyosoMax; ++i) put_f32le(b + 4 * i, r.parc[i]);
+  return f.write(b, sizeof b) == sizeof b;
+}
+
+FixedStr<41> name40(const char* name) {
+  std::string line(name, pc::sjis_fit(name, kNameBytes));
+  line.resize(kNameBytes, ' ');
+  return FixedStr<41>(line);
+}
+
+int lastshokuhinbango() {
+  const long size = pc::file_size(datapath("FNAME40.DAT"));
+  return size < 0 ? 0 : static_cast<int>(size / kNameLine);
+}
+
+void snamekensaku(FixedStr<43>& name, int n) {
+  if (n < 1 || n > lastshokuhinbango()) return;
+  const std::string path = datapath("FNAME40.DAT");
+  pc::File f;
+  if (!f.open(path, "rb")) arimasen(path, 2);
+  char line[43];
+  if (f.seek(name_offset(n), SEEK_SET) && f.gets(line, sizeof line) != nullptr) name = line;
+}
+
+// A record beyond the end of the table reads as zeros, never as the food read before.
+void shokuhinelement(float* element, float& haiki, int& gun, int n) {
+  pc::File f;
+  if (!f.open(datapath("FTABLE25.DAT"), "rb")) {
+    pc::con_puts("ftable.datがありません\n");
+    pc::end_program(0);
+  }
+  if (n < 1 || !f.seek(element_offset(n), SEEK_SET) || !read_element(f, el)) el = Element{};
+  for (int i = 0; i < kEiyosoMax; ++i) element[i] = el.element[i];
+  haiki = el.haiki;
+  gun = el.gun;
+}

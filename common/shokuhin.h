@@ -1,0 +1,63 @@
+// The food table: FTABLE25.DAT (one Element per food), FNAME40.DAT (one 40-byte name
+// line per food), BUNRUIHI.DAT (classification ratios), all addressed by food number.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "eiyoso.h"
+#include "fixedstr.h"
+#include "platform/dosfile.h"
+
+struct Element {
+  float element[kEiyosoMax] = {};  // nutrients per 100 g
+  float haiki = 0;                 // waste rate, percent
+  int16_t gun = 0;                 // food group
+};
+constexpr size_t kElementSize = 106;
+static_assert(sizeof(Element::element) + sizeof(Element::haiki) + sizeof(Element::gun) == kElementSize);
+
+// The record of the older food table, FTABLE.DAT.
+struct Element_org {
+  float element[20] = {};
+  float haiki = 0;
+  int16_t gun = 0;
+};
+constexpr size_t kElementOrgSize = 86;
+static_assert(sizeof(Element_org::element) + sizeof(Element_org::haiki) + sizeof(Element_org::gun) ==
+              kElementOrgSize);
+
+struct Bunruihi {
+  float parc[kEiyosoMax] = {};
+};
+constexpr size_t kBunruihiSize = 100;
+static_assert(sizeof(Bunruihi::parc) == kBunruihiSize);
+
+constexpr long kNameLine = 42;  // 40 name bytes and CR LF
+constexpr size_t kNameBytes = 40;
+constexpr int kBunruihiRecords = 2500;
+
+// A record's bytes as the files hold them.
+void pack_element(const Element& e, uint8_t* bytes);
+Element unpack_element(const uint8_t* bytes);
+
+// Whole records at the file's position; false when the file ends first.
+bool read_element(pc::File& f, Element& e);
+bool write_element(pc::File& f, const Element& e);
+bool read_element_org(pc::File& f, Element_org& e);
+bool read_bunruihi(pc::File& f, Bunruihi& b);
+bool write_bunruihi(pc::File& f, const Bunruihi& b);
+
+// Byte offsets of food n; never in 16 bits, where the larger food numbers overflow.
+inline long element_offset(int n) { return static_cast<long>(n - 1) * static_cast<long>(kElementSize); }
+inline long name_offset(int n) { return static_cast<long>(n - 1) * kNameLine; }
+inline long bunruihi_offset(int n) { return static_cast<long>(n - 1) * static_cast<long>(kBunruihiSize); }
+
+// A name as its 40-byte line: cut on a character boundary and padded with blanks.
+FixedStr<41> name40(const char* name);
+
+extern Element el;
+
+int lastshokuhinbango();
+void snamekensaku(FixedStr<43>& name, int n);
+void shokuhinelement(float* element, float& haiki, int& gun, int n);

@@ -1,0 +1,17 @@
+// Reading the line-oriented text files of the data directory.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/dosfile.h"
+
+// Reads the next line, cut at its first CR or LF; false at the end of the file. With a
+// limit, the line keeps its first limit bytes and the rest of it is skipped, so that
+// line k of a file always stays entry k of its table.
+bool read_text_line(pc::File& f, std::string& line, size_t limit = std::string::npos);
+
+// The decimal number a text begins with, as atoi reads it (leading blanks, a sign,
+// digits; 0 when there are none), held within the range of int instead of overflowing.
+int text_int(std::string_view text);

@@ -1,0 +1,154 @@
+#include "zorv/kensaku.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/machine.h"
+#include "platform/testhost.h"
+#include "tests/support/kitchen.h"
+#include "zorv/shokuhin.h"
+
+namespace {
+
+using pc::Key;
+using pc::test::Keys;
+using pc::test::screen_line;
+using pc::test::TestHost;
+using pc::test::u8;
+
+constexpr int kX = 35;
+constexpr int kY = 1;
+
+class SearchPanel : public Kitchen {
+ protected:
+  // Runs the panel until the keys are used up (or it ends).
+  static bool run_panel(const TestHost&) {
+    return pc::test::run([] { sh.shokuhin_kensaku(kX, kY); }).dry;
+  }
+  static std::string row(int r) {
+    const std::string line = screen_line(kY + 2 + r);
+    return line.size() > kX ? line.substr(kX) : "";
+  }
+  // The highlighted row of the page, from the bar on the graphics plane.
+  static int bar_row() {
+    for (int r = 1; r <= kPageRows; ++r) {
+      if (pc::screen().plane_colour_at(kX, kY + 2 + r) >= 0) return r;
+    }
+    return 0;
+  }
+};
+
+TEST_F(SearchPanel, ANumberPicksTheFoodWithItsWholeName) {
+  numbered_foods(20);
+  for (const char* typed : {"12\r", "12abc\r", "012\r"}) {
+    TestHost host(Keys().text(typed));
+    sh = Sho();
+    EXPECT_FALSE(run_panel(host)) << typed;
+    EXPECT_EQ(sh.shokuhinbango, 12) << typed;
+    EXPECT_EQ(std::string(sh.shokuhinname.c_str()), "食品12" + std::string(34, ' ') + "\r\n");
+  }
+}
+
+TEST_F(SearchPanel, ANumberBeyondTheFoodsIsIgnored) {
+  numbered_foods(3);
+  TestHost host(Keys().text("4\r\033"));
+  EXPECT_FALSE(run_panel(host));
+  EXPECT_EQ(sh.shokuhinbango, 0);
+  EXPECT_EQ(screen_line(kY).substr(kX), u8(u8"食品番号or検索文字[現在3件]"));
+}
+
+TEST_F(SearchPanel, ZeroSearchesForTheCharacterZero) {
+  numbered_foods(25);
+  TestHost host(Keys().text("0\r"));
+  EXPECT_TRUE(run_panel(host));
+  EXPECT_EQ(row(0), u8(u8"検索した結果2件です"));
+  EXPECT_EQ(row(1), u8(u8"  10 食品10"));
+  EXPECT_EQ(row(2), u8(u8"  20 食品20"));
+  EXPECT_EQ(row(3), "");
+  EXPECT_EQ(bar_row(), 1);
+}
+
+TEST_F(SearchPanel, TheMatchIsOnBytesAcrossCharacters) {
+  foods({{"米飯", {}}, {"飯米", {}}});  // 米 = 95 C4, 飯 = 94 D1
+  TestHost host(Keys().text("\xC4\x94\r"));
+  EXPECT_TRUE(run_panel(host));
+  EXPECT_EQ(row(0), u8(u8"検索した結果1件です"));
+  EXPECT_EQ(row(1), u8(u8"   1 米飯"));
+}
+
+TEST_F(SearchPanel, PickingFromTheListCutsTheNameAtItsFirstBlank) {
+  foods({{"牛乳 普通牛乳", {}}, {"豆乳", {}}});
+  TestHost host(Keys().utf8(u8"乳\r").key(Key::Down).text("\r"));
+  EXPECT_FALSE(run_panel(host));
+  EXPECT_EQ(sh.shokuhinbango, 2);
+  EXPECT_STREQ(sh.shokuhinname.c_str(), "豆乳");
+  TestHost again(Keys().utf8(u8"乳\r\r"));
+  EXPECT_FALSE(run_panel(again));
+  EXPECT_EQ(sh.shokuhinbango, 1);
+  EXPECT_STREQ(sh.shokuhinname.c_str(), "牛乳");
+}
+
+TEST_F(SearchPanel, PagingWithEighteenAndNineteenMatches) {
+  struct Case {
+    int foods;
+    int downs;
+    int page_first;  // sento afterwards
+    int bar;
+    std::string first_row;
+  } cases[] = {
+      {18, 17, 1, 18, u8(u8"   1 食品1")},
+      {18, 18, 1, 1, u8(u8"   1 食品1")},   // wraps to row 1 of the same page
+      {19, 18, 19, 1, u8(u8"  19 食品19")},  // page 2 with one row
+      {19, 19, 19, 1, u8(u8"  19 食品19")},  // the last match stays
+  };
+  for (const Case& c : cases) {
+    numbered_foods(c.foods);
+    TestHost host(Keys().utf8(u8"食品\r").key(Key::Down, c.downs));
+    EXPECT_TRUE(run_panel(host));
+    EXPECT_EQ(sento, c.page_first) << c.foods << " foods, " << c.downs << " downs";
+    EXPECT_EQ(xi, c.bar);
+    EXPECT_EQ(bar_row(), c.bar);
+    EXPECT_EQ(row(1), c.first_row);
+    if (c.page_first == 19) {
+      EXPECT_EQ(row(2), "");
+    }
+  }
+}
+
+TEST_F(SearchPanel, CursorUpOnTheFirstRowGoesToTheLastRowOfThePage) {
+  struct Case {
+    int foods, ups, page_first, bar;
+  } cases[] = {{5, 1, 1, 5}, {30, 1, 1, 18}, {30, 2, 1, 17}};
+  for (const Case& c : cases) {
+    numbered_foods(c.foods);
+    TestHost host(Keys().utf8(u8"食品\r").key(Key::Up, c.ups));
+    EXPECT_TRUE(run_panel(host));
+    EXPECT_EQ(sento, c.page_first);
+    EXPECT_EQ(xi, c.bar) << c.foods;
+  }
+}
+
+TEST_F(SearchPanel, AThousandMatchesAtMost) {
+  numbered_foods(1005);
+  TestHost host(Keys().utf8(u8"食品\r"));
+  EXPECT_TRUE(run_panel(host));
+  EXPECT_EQ(row(0), u8(u8"1000以上あり.再検索を!"));
+  EXPECT_EQ(std::string(klist[1000].c_str()), "1000 食品1000" + std::string(32, ' '));
+  EXPECT_EQ(screen_line(kY).substr(kX), u8(u8"食品番号or検索文字[現在1005件]"));
+}
+
+TEST_F(SearchPanel, TypingEchoesAfterThePromptAndEscLeaves) {
+  numbered_foods(3);
+  TestHost host(Keys().utf8(u8"食a").text("\033"));
+  EXPECT_FALSE(run_panel(host));
+  EXPECT_EQ(sh.shokuhinbango, 0);
+  EXPECT_EQ(screen_line(kY + 1).substr(kX), u8(u8">食a"));
+}
+
+TEST_F(SearchPanel, WithoutTheNameFileASearchEndsTheProgram) {
+  TestHost host(Keys().text("x\r"));
+  const auto r = pc::test::run([] { sh.shokuhin_kensaku(kX, kY); });
+  EXPECT_TRUE(r.ended);
+  EXPECT_TRUE(pc::test::screen_has(u8"data\\FNAME40.DATがありません"));
+}
+
+}  // namespace

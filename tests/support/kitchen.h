@@ -1,0 +1,103 @@
+// A small data directory in a temporary folder for file and screen tests: the test
+// runs in the folder, DATA.ENV names its subfolder "data\", and the helpers write and
+// read the data files byte for byte.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "common/env.h"
+#include "common/shokuhin.h"
+#include "platform/dosfile.h"
+
+class Kitchen : public testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/kitchen-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    old_cwd_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    std::filesystem::create_directory("data");
+    put_host("DATA.ENV", "data\\\r\n");
+    ev = Env();
+    initenv();
+  }
+  void TearDown() override {
+    std::filesystem::current_path(old_cwd_);
+    std::filesystem::remove_all(dir_);
+  }
+
+  static void put_host(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+  }
+  static std::string get_host(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // Files of the data directory; names and contents are Shift-JIS bytes.
+  static void put(const std::string& name, const std::string& bytes) { put_host(pc::host_path("data\\" + name), bytes); }
+  static std::string get(const std::string& name) { return get_host(pc::host_path("data\\" + name)); }
+  static bool exists(const std::string& name) { return std::filesystem::exists(pc::host_path("data\\" + name)); }
+
+  // MNAME.DAT with the given lines, or n nutrient lines plus the two last rows.
+  static void mname(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& l : lines) text += l + "\r\n";
+    put("MNAME.DAT", text);
+  }
+  static void mname(int nutrients = 25) {
+    std::vector<std::string> lines;
+    for (int i = 1; i <= nutrients; ++i) lines.push_back("N" + std::to_string(i) + " 6.1 " + std::to_string(i) + " Y 100");
+    lines.push_back("廃棄率 5.1 26 Y 100");
+    lines.push_back("食品群 5.0 27 Y 100");
+    mname(lines);
+  }
+
+  struct Food {
+    std::string name;
+    Element e;
+  };
+  static std::string record_bytes(const Element& e) {
+    uint8_t b[kElementSize];
+    pack_element(e, b);
+    return std::string(reinterpret_cast<const char*>(b), sizeof b);
+  }
+  // FNAME40.DAT and FTABLE25.DAT for these foods, numbered from 1.
+  static void foods(const std::vector<Food>& list) {
+    std::string names, table;
+    for (const Food& f : list) {
+      names += std::string(name40(f.name.c_str()).c_str()) + "\r\n";
+      table += record_bytes(f.e);
+    }
+    put("FNAME40.DAT", names);
+    put("FTABLE25.DAT", table);
+  }
+  // n foods named "食品1" ... with element[0] = the food number.
+  static void numbered_foods(int n) {
+    std::vector<Food> list;
+    for (int i = 1; i <= n; ++i) {
+      Food f{"食品" + std::to_string(i), {}};
+      f.e.element[0] = static_cast<float>(i);
+      list.push_back(f);
+    }
+    foods(list);
+  }
+  static Element element_at(int n) {
+    pc::File f;
+    Element e;
+    EXPECT_TRUE(f.open("data\\FTABLE25.DAT", "rb"));
+    EXPECT_TRUE(f.seek(element_offset(n), SEEK_SET));
+    EXPECT_TRUE(read_element(f, e));
+    return e;
+  }
+
+  std::filesystem::path dir_;
+  std::filesystem::path old_cwd_;
+};

@@ -1,0 +1,113 @@
+#include "common/shokuhin.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/testhost.h"
+#include "tests/support/kitchen.h"
+
+namespace {
+
+using FoodTable = Kitchen;
+
+TEST_F(FoodTable, RecordsAreLittleEndianFieldByField) {
+  Element e;
+  e.element[0] = 1.0f;
+  e.element[24] = -2.5f;
+  e.haiki = 10.0f;
+  e.gun = 0x0102;
+  const std::string b = record_bytes(e);
+  ASSERT_EQ(b.size(), kElementSize);
+  EXPECT_EQ(b.substr(0, 4), std::string("\x00\x00\x80\x3F", 4));
+  EXPECT_EQ(b.substr(96, 4), std::string("\x00\x00\x20\xC0", 4));
+  EXPECT_EQ(b.substr(100, 4), std::string("\x00\x00\x20\x41", 4));
+  EXPECT_EQ(b.substr(104, 2), std::string("\x02\x01", 2));
+  uint8_t raw[kElementSize];
+  b.copy(reinterpret_cast<char*>(raw), b.size());
+  const Element back = unpack_element(raw);
+  EXPECT_EQ(back.element[24], -2.5f);
+  EXPECT_EQ(back.gun, 0x0102);
+}
+
+TEST_F(FoodTable, OlderRecordsHoldTwentyNutrients) {
+  std::string b(kElementOrgSize, '\0');
+  b.replace(76, 4, std::string("\x00\x00\x80\x3F", 4));  // nutrient 20 = 1.0
+  b.replace(80, 4, std::string("\x00\x00\x20\x41", 4));  // waste rate 10.0
+  b.replace(84, 2, std::string("\x07\x00", 2));
+  put("FTABLE.DAT", b + b);
+  pc::File f;
+  ASSERT_TRUE(f.open("data\\FTABLE.DAT", "rb"));
+  Element_org e;
+  ASSERT_TRUE(read_element_org(f, e));
+  EXPECT_EQ(e.element[19], 1.0f);
+  EXPECT_EQ(e.haiki, 10.0f);
+  EXPECT_EQ(e.gun, 7);
+  ASSERT_TRUE(read_element_org(f, e));
+  EXPECT_FALSE(read_element_org(f, e));
+}
+
+TEST_F(FoodTable, CountsCompleteNameLines) {
+  pc::test::TestHost host;
+  EXPECT_EQ(lastshokuhinbango(), 0);  // missing
+  put("FNAME40.DAT", "");
+  EXPECT_EQ(lastshokuhinbango(), 0);
+  put("FNAME40.DAT", std::string(42 * 3 + 41, ' '));
+  EXPECT_EQ(lastshokuhinbango(), 3);
+}
+
+TEST_F(FoodTable, NamesAreCutOnACharacterBoundaryAndPadded) {
+  struct Case {
+    std::string name, line;
+  } cases[] = {
+      {"米", "米" + std::string(38, ' ')},
+      {std::string(39, 'a') + "米", std::string(39, 'a') + " "},  // never half a character
+      {std::string(45, 'b'), std::string(40, 'b')},
+      {"", std::string(40, ' ')},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(std::string(name40(c.name.c_str()).c_str()), c.line);
+    EXPECT_EQ(name40(c.name.c_str()).size(), 40u);
+  }
+}
+
+TEST_F(FoodTable, SnamekensakuReadsTheLineOrLeavesTheBuffer) {
+  pc::test::TestHost host;
+  foods({{"精白米", {}}, {"牛乳 普通", {}}});
+  FixedStr<43> name("untouched");
+  for (int n : {0, -1, 3}) {
+    snamekensaku(name, n);
+    EXPECT_STREQ(name.c_str(), "untouched") << n;
+  }
+  snamekensaku(name, 2);
+  EXPECT_EQ(std::string(name.c_str()), "牛乳 普通" + std::string(31, ' ') + "\r\n");
+}
+
+TEST_F(FoodTable, ElementBeyondTheTableIsZeroNotThePreviousFood) {
+  pc::test::TestHost host;
+  Element rice;
+  rice.element[0] = 342;
+  rice.haiki = 0;
+  rice.gun = 1;
+  foods({{"精白米", rice}});
+  float element[kEiyosoMax];
+  float haiki;
+  int gun;
+  shokuhinelement(element, haiki, gun, 1);
+  EXPECT_EQ(element[0], 342.0f);
+  EXPECT_EQ(gun, 1);
+  shokuhinelement(element, haiki, gun, 2);
+  EXPECT_EQ(element[0], 0.0f);
+  EXPECT_EQ(gun, 0);
+}
+
+TEST_F(FoodTable, MissingTablesEndTheProgramWithTheirMessages) {
+  pc::test::TestHost host;
+  float element[kEiyosoMax];
+  float haiki;
+  int gun;
+  auto r = pc::test::run([&] { shokuhinelement(element, haiki, gun, 1); });
+  EXPECT_TRUE(r.ended);
+  EXPECT_TRUE(pc::test::screen_has(u8"ftable.datがありません"));
+  EXPECT_TRUE(host.pauses.empty());
+}
+
+}  // namespace

@@ -1,0 +1,222 @@
+#include "datax.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "common/env.h"
+#include "common/menu.h"
+#include "common/shokuhin.h"
+#include "common/textline.h"
+#include "common/toolkit.h"
+#include "kensaku.h"
+#include "platform/machine.h"
+#include "shokuhin.h"
+
+FixedStr<3> Datax::junjo[kMeishoMax];
+
+namespace {
+
+constexpr size_t kLineLimit = 79;
+constexpr size_t kEditMax = 24;
+constexpr int kBlock = 20;  // rows of one block
+constexpr int kValueCells = 10;
+
+}  // namespace
+
+void report_unwritable(const char* path) {
+  pc::con_printf("%sに書き込めません", path);
+  pc::sleep_seconds(2);
+}
+
+Datax::Datax(int start, float limit) : ci(static_cast<int16_t>(start)), amax(limit) {}
+
+void Datax::initkname(const char* fname) {
+  pc::File f;
+  if (!f.open(fname, "r")) {
+    pc::con_printf("%sのﾌｧｲﾙがありません", fname);
+    pc::sleep_seconds(1);
+    pc::end_program(0);
+  }
+  std::string line;
+  int lines = 0;
+  for (; read_text_line(f, line, kLineLimit); ++lines) {
+    if (lines >= kMeishoMax) continue;
+    kname[lines] = midd(line, 1, 0);
+    keta[lines] = midd(line, 2, 9);
+    junjo[lines] = midd(line, 3, 2);
+    atai[lines] = 0;
+  }
+  if (lines >= kMeishoMax) {
+    pc::con_printf("%sの栄養素数は%dより少なくしてください", fname, kEiyosoMax);
+    pc::sleep_seconds(1);
+    pc::end_program(0);
+  }
+  kmax = static_cast<int16_t>(lines);
+}
+
+void Datax::initatai() {
+  for (int i = 0; i < kmax; ++i) {
+    if (i == gun_row()) {
+      atai[i] = el.gun;
+    } else if (i == haiki_row()) {
+      atai[i] = el.haiki;
+    } else {
+      atai[i] = el.element[i];
+    }
+  }
+}
+
+void Datax::initatai_append() {
+  for (float& v : atai) v = 0;
+}
+
+void Datax::initatai_bunruihi() {
+  for (int i = 0; i < kmax; ++i) atai[i] = i < kEiyosoMax ? pa.parc[i] : 0;
+}
+
+void Datax::disp(int x, int y, int namehaba, int margin, int tate, const char* fname) {
+  char name_format[16];
+  std::snprintf(name_format, sizeof name_format, "%%-%ds", namehaba);
+  for (int i = 0; i < kmax; ++i) {
+    const bool left = i < tate;
+    const int line = left ? y + i : y + i - tate;
+    const int name_x = left ? x : x + namehaba + margin;
+    locate(name_x, line, 0);
+    pc::con_printf(name_format, kname[i].c_str());
+    locate(name_x + namehaba, line, 0);
+    pc::con_printf(keta_format(keta[i]).c_str(), static_cast<double>(atai[i]));
+  }
+  locate(0, 24, 0);
+  pc::con_puts("\033[0;32m");
+  if (std::strstr(fname, "FTABLE25.DAT") != nullptr) {
+    pc::con_puts("[栄養素入力] -:訂正 ESC:保存せず ﾘﾀｰﾝ:保存して終了 TAB:食品名入力");
+  } else {
+    pc::con_puts("[構成別分類比] -:訂正 ESC:保存せず ﾘﾀｰﾝ:保存して終了 TAB:食品名入力");
+  }
+  pc::con_puts("\033[37m");
+}
+
+void Datax::show_value(int x, int y, int namehaba, int margin) const {
+  const bool left = ci < kBlock;
+  locate(left ? x + namehaba : x + 2 * namehaba + margin, left ? y + ci : y + ci - kBlock, 0);
+  pc::con_printf(keta_format(keta[ci], "", "    ").c_str(), static_cast<double>(atai[ci]));
+}
+
+void Datax::highlight_value(int x, int y, int namehaba, int margin) const {
+  const bool left = ci < kBlock;
+  curdisp(left ? x + namehaba : x + 2 * namehaba + margin, left ? y + ci : y + ci - kBlock, kValueCells, 1);
+}
+
+// After a cursor move typing continues the row's whole number: its fraction is dropped.
+void Datax::take_row_value(std::string& edit) const {
+  char digits[32];
+  std::snprintf(digits, sizeof digits, "%.0f", static_cast<double>(static_cast<long long>(atai[ci])));
+  edit = digits;
+}
+
+int Datax::inputdisp(int x, int y, int namehaba, int margin, FixedStr<43>& sname, const char* fname) {
+  ci = 0;
+  std::string edit;
+  highlight_value(x, y, namehaba, margin);
+  disp(x, y, namehaba, margin, kBlock, fname);
+  for (;;) {
+    const int c = pc::keyboard().getch();
+    if (c == 13 || c == 27) {
+      pc::con_puts("\033[2J");
+      return c;
+    }
+    if (c == 9) {
+      curdisp(5, 0, 30, 1);
+      readstr(sname.data(), 39, 6, 1, 0);
+      highlight_value(x, y, namehaba, margin);
+      continue;
+    }
+    if (kmax == 0) continue;
+    if ((c >= '0' && c <= '9') || c == '.') {
+      if (edit.size() < kEditMax) edit += static_cast<char>(c);
+      if (std::atof(edit.c_str()) > amax) edit = std::string(1, static_cast<char>(c));
+      atai[ci] = static_cast<float>(std::atof(edit.c_str()));
+      show_value(x, y, namehaba, margin);
+      continue;
+    }
+    if (c == '-') {
+      edit.clear();
+      atai[ci] = 0;
+      show_value(x, y, namehaba, margin);
+      continue;
+    }
+    if (c != 10 && c != 11 && c != 12 && c != 8) continue;
+    if (c == 10) ci = static_cast<int16_t>(ci + 1 < kmax ? ci + 1 : 0);
+    if (c == 11) ci = static_cast<int16_t>(ci > 0 ? ci - 1 : kmax - 1);
+    if (c == 12 && ci <= kBlock && ci + kBlock < kmax) ci = static_cast<int16_t>(ci + kBlock);
+    if (c == 8 && ci >= kBlock) ci = static_cast<int16_t>(ci - kBlock);
+    take_row_value(edit);
+    highlight_value(x, y, namehaba, margin);
+  }
+}
+
+void Datax::to_element() const {
+  for (int i = 0; i < kmax; ++i) {
+    if (i == gun_row()) {
+      el.gun = static_cast<int16_t>(atai[i]);
+    } else if (i == haiki_row()) {
+      el.haiki = atai[i];
+    } else {
+      el.element[i] = atai[i];
+    }
+  }
+}
+
+void Datax::save(const char* fname, long offset, const char* sname, int bango) {
+  to_element();
+  pc::File f;
+  if (!f.open(fname, "rb+") || !f.seek(offset, SEEK_SET) || !write_element(f, el) || !f.close()) {
+    report_unwritable(fname);
+    return;
+  }
+  if (*sname != '\0' && !rewrite_name(sname, bango)) report_unwritable(datapath("FNAME40.DAT").c_str());
+}
+
+// The name line is appended only after the record is stored, so a food exists
+// exactly when both are written.
+void Datax::save_append(const char* fname, const char* sname, int bango) {
+  to_element();
+  pc::File f;
+  const bool opened = f.open(fname, "rb+") || (!pc::file_exists(fname) && f.open(fname, "wb"));
+  if (!opened || !f.seek(element_offset(bango), SEEK_SET) || !write_element(f, el) || !f.close()) {
+    report_unwritable(fname);
+    return;
+  }
+  char name[43];
+  if (*sname != '\0') {
+    copy_text(name, sizeof name, sname);
+  } else {
+    csname(name, sizeof name);
+  }
+  ncut(name);
+  const std::string names = datapath("FNAME40.DAT");
+  pc::File nf;
+  if (!nf.open(names, "a") || nf.printf("%s\n", name40(name).c_str()) < 0 || !nf.close()) {
+    report_unwritable(names.c_str());
+  }
+}
+
+void Datax::save_bunruihi(long offset, const char* sname, int bango, pc::File& fp) {
+  for (int i = 0; i < kmax && i < kEiyosoMax; ++i) pa.parc[i] = atai[i];
+  if (!fp.seek(offset, SEEK_SET) || !write_bunruihi(fp, pa)) {
+    report_unwritable(datapath("BUNRUIHI.DAT").c_str());
+    return;
+  }
+  if (*sname != '\0' && !rewrite_name(sname, bango)) report_unwritable(datapath("FNAME40.DAT").c_str());
+}
+
+bool rewrite_name(const char* sname, int bango) {
+  char name[43];
+  copy_text(name, sizeof name, sname);
+  ncut(name);
+  pc::File f;
+  return f.open(datapath("FNAME40.DAT"), "r+") && f.seek(name_offset(bango), SEEK_SET) &&
+         f.printf("%s\n", name40(name).c_str()) >= 0 && f.close();
+}

@@ -1,0 +1,17 @@
+// The food search panel and the highlight bar on the graphics plane.
+#pragma once
+
+#include "common/fixedstr.h"
+
+constexpr int kKensakuMax = 1000;  // matches listed at most
+constexpr int kPageRows = 18;
+
+// Entry 0 is the message line of the last search, entries 1-1000 the matches.
+extern FixedStr<49> klist[kKensakuMax + 1];
+extern int sento;  // the entry on the first row of the page: 1, 19, 37 ...
+extern int xi;     // the highlighted row of the page, 1-18
+
+int kensakudisp(const char* moji, const char* fname, int x, int y, int xi);
+void klkensaku(int x, int y, int xi);
+// Clears the graphics plane and puts one bar behind the block of cells.
+void curdisp(int x, int y, int yokohaba, int tatehaba);

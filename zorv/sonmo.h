@@ -1,0 +1,13 @@
+// The retention percentages: how much of each nutrient remains in a dish whose name
+// carries the mark "*".
+#pragma once
+
+#include <cstdint>
+
+#include "common/eiyoso.h"
+
+extern int16_t exsonmo[kEiyosoMax];
+
+void exsonmoload();
+void sonmoload(int* sonmo, int flag);
+int astaflag(const char* str);

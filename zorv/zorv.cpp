@@ -1,0 +1,104 @@
+#include "zorv.h"
+
+#include <initializer_list>
+
+#include "common/env.h"
+#include "common/menu.h"
+#include "common/msdos.h"
+#include "common/toolkit.h"
+#include "platform/machine.h"
+#include "shokuhin.h"
+#include "sonmo.h"
+
+namespace {
+
+struct Item {
+  const char* text;
+  void (*command)();  // null while the command is still to come
+};
+
+void clear_screen() { pc::con_puts("\033[2J"); }
+
+// A submenu beside the main menu: its last item (終了) and ESC go back.
+void submenu(const char* title, std::initializer_list<Item> items) {
+  const int count = static_cast<int>(items.size());
+  Menu menu(count, 1);
+  for (;;) {
+    menu.initmenu(0, title);
+    int row = 1;
+    for (const Item& item : items) menu.initmenu(row++, item.text);
+    const int chosen = menu.curmenu(15, 1);
+    if (chosen == 0 || chosen == count) {
+      clear_screen();
+      return;
+    }
+    if (chosen < 1 || chosen > count) continue;
+    const Item& item = items.begin()[chosen - 1];
+    if (item.command != nullptr) item.command();
+  }
+}
+
+void shokuhin() {
+  submenu("食品登録", {{"栄養素新規", shokuhinshinki},
+                       {"栄養素訂正", shokuhintese},
+                       {"分類比登録訂正", shokuhinbunruihi},
+                       {"終了", nullptr}});
+}
+
+void ryori() {
+  submenu("料理登録", {{"料理ｸﾞﾙｰﾌﾟ登録", nullptr}, {"料理新規登録", nullptr}, {"料理訂正", nullptr}, {"終了", nullptr}});
+}
+
+void kondate() {
+  submenu("献立作成", {{"献立新規作成", nullptr},
+                       {"献立訂正", nullptr},
+                       {"献立削除", nullptr},
+                       {"一日献立", nullptr},
+                       {"終了", nullptr}});
+}
+
+void settei_m() { submenu("設定", {{"ﾃﾞｰﾀ変換", nullptr}, {"栄養素並び替え", nullptr}, {"終了", nullptr}}); }
+
+void fill_main_menu(Menu& menu) {
+  menu.initmenu(0, "mainﾒﾆｭｰ");
+  menu.initmenu(1, "食品登録");
+  menu.initmenu(2, "料理登録");
+  menu.initmenu(3, "献立作成");
+  menu.initmenu(4, "設定他");
+  menu.initmenu(5, "MSDOS");
+  menu.initmenu(6, "終了");
+}
+
+}  // namespace
+
+void zorv_main() {
+  const char* emsm = pc::ems_request(16) ? "EMS_on" : "EMS_off";
+  const std::time_t t = pc::now();
+  const bool save_cbrk = pc::break_checking();
+  pc::set_break_checking(false);
+  maketoday(t);
+  tinit();
+  pc::screen().plane_clear();  // the graphics plane behind the text
+  initenv();
+  exsonmoload();
+  clear_screen();
+  Menu menu(6, 1);
+  for (;;) {
+    locate(0, 0, 0);
+    pc::con_printf("ZORV VAXEL Q&J [%s] %s", today, emsm);
+    fill_main_menu(menu);
+    switch (menu.curmenu(1, 1)) {
+      case 1: shokuhin(); break;
+      case 2: ryori(); break;
+      case 3: kondate(); break;
+      case 4: settei_m(); break;
+      case 5: msdos(0, 0); break;
+      case 6:
+        pc::screen().plane_clear();
+        tterm();
+        pc::set_break_checking(save_cbrk);
+        pc::end_program(0);
+      default: break;
+    }
+  }
+}
