@@ -11,14 +11,14 @@ tm() { tmux -u -L "$SOCKET" "$@"; }
 
 cleanup() {
   tm kill-server >/dev/null 2>&1 || true
-  rm -rf "$WORK"
+  rm -rf "$WORK" 2>/dev/null || { sleep 0.5; rm -rf "$WORK" || true; }
 }
 trap cleanup EXIT
 
 # A plain shell in an 80x25 window, working in $WORK.
 start_shell() {
   tm -f /dev/null new-session -d -x 80 -y 25 -c "$WORK" \
-    "env -i PATH=$PATH HOME=$WORK TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='$ ' bash --norc --noprofile"
+    "env -i PATH=$PATH HOME=$WORK TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='$ ' HISTFILE=/dev/null bash --norc --noprofile"
   tm set-option -s escape-time 20
   wait_for '$'
 }
