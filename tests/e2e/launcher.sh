@@ -2,8 +2,7 @@
 source "$(dirname "$0")/lib.sh"
 
 start_shell
-keys 'stty -g > stty.before' Enter
-wait_for_file "$WORK/stty.before"
+save_terminal_modes
 keys "$BIN/mzorv" Enter
 
 wait_for '栄養計算 <VAXEL>'
@@ -31,8 +30,6 @@ wait_for ' [メインﾒﾆｭｰ]'
 
 keys 4 Enter
 wait_for 'おつかれさま!'
-keys 'stty -g > stty.after' Enter
-wait_for_file "$WORK/stty.after"
-cmp -s "$WORK/stty.before" "$WORK/stty.after" || fail "the terminal modes were not restored"
+expect_terminal_modes_restored
 screen_text | grep -qF ' 4 終了' || fail "the menu did not stay visible after the farewell"
 echo PASS

@@ -77,3 +77,14 @@ wait_gone() {
   done
   fail "the screen still shows: $1"
 }
+
+# The shell's terminal modes before a program, and the check that it gave them back.
+save_terminal_modes() {
+  keys 'stty -g > stty.before' Enter
+  wait_for_file "$WORK/stty.before"
+}
+expect_terminal_modes_restored() {
+  keys 'stty -g > stty.after' Enter
+  wait_for_file "$WORK/stty.after"
+  cmp -s "$WORK/stty.before" "$WORK/stty.after" || fail "the terminal modes were not restored"
+}
