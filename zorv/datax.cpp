@@ -110,11 +110,7 @@ void Datax::highlight_value(int x, int y, int namehaba, int margin) const {
 }
 
 // After a cursor move typing continues the row's whole number: its fraction is dropped.
-void Datax::take_row_value(std::string& edit) const {
-  char digits[32];
-  std::snprintf(digits, sizeof digits, "%.0f", static_cast<double>(static_cast<long long>(atai[ci])));
-  edit = digits;
-}
+void Datax::take_row_value(std::string& edit) const { edit = std::to_string(static_cast<long long>(atai[ci])); }
 
 int Datax::inputdisp(int x, int y, int namehaba, int margin, FixedStr<43>& sname, const char* fname) {
   ci = 0;

@@ -28,9 +28,6 @@ class Datax {
   // Column 3 of the last name table loaded: the target positions of the reordering.
   static FixedStr<3> junjo[kMeishoMax];
 
-  int rows() const { return kmax; }
-  float value(int row) const { return atai[row]; }
-
  private:
   // Rows of a food: the nutrients, then the waste rate, then the group.
   int haiki_row() const { return kmax - 2; }
