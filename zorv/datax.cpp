@@ -1,5 +1,8 @@
 #include "datax.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +25,12 @@ constexpr size_t kLineLimit = 79;
 constexpr size_t kEditMax = 24;
 constexpr int kBlock = 20;  // rows of one block
 constexpr int kValueCells = 10;
+
+// The whole part of a value, for values of any size a record may hold.
+long long whole_part(float v) {
+  if (!std::isfinite(v)) return 0;
+  return static_cast<long long>(std::clamp(static_cast<double>(v), -1e15, 1e15));
+}
 
 }  // namespace
 
@@ -110,7 +119,7 @@ void Datax::highlight_value(int x, int y, int namehaba, int margin) const {
 }
 
 // After a cursor move typing continues the row's whole number: its fraction is dropped.
-void Datax::take_row_value(std::string& edit) const { edit = std::to_string(static_cast<long long>(atai[ci])); }
+void Datax::take_row_value(std::string& edit) const { edit = std::to_string(whole_part(atai[ci])); }
 
 int Datax::inputdisp(int x, int y, int namehaba, int margin, FixedStr<43>& sname, const char* fname) {
   ci = 0;
@@ -156,7 +165,7 @@ int Datax::inputdisp(int x, int y, int namehaba, int margin, FixedStr<43>& sname
 void Datax::to_element() const {
   for (int i = 0; i < kmax; ++i) {
     if (i == gun_row()) {
-      el.gun = static_cast<int16_t>(atai[i]);
+      el.gun = static_cast<int16_t>(std::clamp<long long>(whole_part(atai[i]), INT16_MIN, INT16_MAX));
     } else if (i == haiki_row()) {
       el.haiki = atai[i];
     } else {

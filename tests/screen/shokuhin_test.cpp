@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "platform/machine.h"
 #include "platform/testhost.h"
@@ -80,6 +81,18 @@ TEST_F(FoodCommands, AMovedValueContinuesFromItsWholeNumber) {
   TestHost host(Keys().text("1\r").key(Key::Down, 3).key(Key::Up).key(Key::Down).text("3\r"));
   EXPECT_TRUE(run(shokuhintese));
   EXPECT_FLOAT_EQ(element_at(1).element[3], 123);  // 12.7 became 12, then 123
+}
+
+TEST_F(FoodCommands, ARecordOfAnySizeIsEditedSafely) {
+  Element odd;
+  odd.element[0] = 1e30f;
+  odd.element[1] = std::numeric_limits<float>::quiet_NaN();
+  foods({{"壊れた食品", odd}});
+  TestHost host(Keys().text("1\r").key(Key::Down).key(Key::Up).key(Key::Up).text("999999\r"));
+  EXPECT_TRUE(run(shokuhintese));
+  const Element e = element_at(1);
+  EXPECT_EQ(e.element[0], 1e30f);
+  EXPECT_EQ(e.gun, 32767);  // the largest group a record holds
 }
 
 TEST_F(FoodCommands, ANewFoodBecomesTheLastLineAndRecord) {
