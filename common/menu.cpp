@@ -75,6 +75,8 @@ void locate(int x, int y, int sw) {
   pc::con_puts(sw == 0 ? "\033[>5h" : "\033[>5l");
 }
 
+void clear_screen() { pc::con_puts("\033[2J"); }
+
 void ncut(char* comm) {
   for (char* p = comm; *p != '\0'; ++p) {
     if (*p == '\r' || *p == '\n') {

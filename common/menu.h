@@ -28,6 +28,8 @@ class Menu {
 
 // Moves the console cursor to column x, line y (0-based); sw = 0 hides the cursor.
 void locate(int x, int y, int sw);
+// Clears the console screen and puts the cursor at the top left.
+void clear_screen();
 // Ends the text at its first CR or LF.
 void ncut(char* comm);
 

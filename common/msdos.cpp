@@ -14,7 +14,7 @@ constexpr int kCommandSize = 81;
 
 void msdos(int x, int y) {
   for (;;) {
-    pc::con_puts("\033[2J");
+    clear_screen();
     locate(x, y, 0);
     pc::con_puts("ｺﾏﾝﾄﾞを入力してください(EXITで終了)>");
     char comm[kCommandSize];

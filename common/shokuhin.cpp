@@ -1,6 +1,8 @@
 #include "shokuhin.h"
 
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "env.h"
 #include "platform/machine.h"
@@ -67,7 +69,8 @@ bool write_bunruihi(pc::File& f, const Bunruihi& r) {
 }
 
 FixedStr<41> name40(const char* name) {
-  std::string line(name, pc::sjis_fit(name, kNameBytes));
+  const std::string_view text(name, std::strcspn(name, "\r\n"));
+  std::string line(text.substr(0, pc::sjis_fit(text, kNameBytes)));
   line.resize(kNameBytes, ' ');
   return FixedStr<41>(line);
 }

@@ -53,7 +53,8 @@ inline long element_offset(int n) { return static_cast<long>(n - 1) * static_cas
 inline long name_offset(int n) { return static_cast<long>(n - 1) * kNameLine; }
 inline long bunruihi_offset(int n) { return static_cast<long>(n - 1) * static_cast<long>(kBunruihiSize); }
 
-// A name as its 40-byte line: cut on a character boundary and padded with blanks.
+// A name as its 40-byte line: without its line end, cut on a character boundary and
+// padded with blanks.
 FixedStr<41> name40(const char* name);
 
 extern Element el;

@@ -6,8 +6,6 @@
 
 namespace {
 
-void clear_screen() { pc::con_puts("\033[2J"); }
-
 void fill_menu(Menu& menu) {
   menu.initmenu(0, "メインﾒﾆｭｰ");
   menu.initmenu(1, "食品･料理･献立関連");

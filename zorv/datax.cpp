@@ -129,7 +129,7 @@ int Datax::inputdisp(int x, int y, int namehaba, int margin, FixedStr<43>& sname
   for (;;) {
     const int c = pc::keyboard().getch();
     if (c == 13 || c == 27) {
-      pc::con_puts("\033[2J");
+      clear_screen();
       return c;
     }
     if (c == 9) {
@@ -200,7 +200,6 @@ void Datax::save_append(const char* fname, const char* sname, int bango) {
   } else {
     csname(name, sizeof name);
   }
-  ncut(name);
   const std::string names = datapath("FNAME40.DAT");
   pc::File nf;
   if (!nf.open(names, "a") || nf.printf("%s\n", name40(name).c_str()) < 0 || !nf.close()) {
@@ -218,10 +217,7 @@ void Datax::save_bunruihi(long offset, const char* sname, int bango, pc::File& f
 }
 
 bool rewrite_name(const char* sname, int bango) {
-  char name[43];
-  copy_text(name, sizeof name, sname);
-  ncut(name);
   pc::File f;
   return f.open(datapath("FNAME40.DAT"), "r+") && f.seek(name_offset(bango), SEEK_SET) &&
-         f.printf("%s\n", name40(name).c_str()) >= 0 && f.close();
+         f.printf("%s\n", name40(sname).c_str()) >= 0 && f.close();
 }

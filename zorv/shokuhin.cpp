@@ -22,7 +22,7 @@ class SavedCorner {
  public:
   SavedCorner() : cells_(new uint8_t[textsize(1, 1, 15, 15)]) { textget(1, 1, 15, 15, cells_.get()); }
   ~SavedCorner() {
-    pc::con_puts("\033[2J");
+    clear_screen();
     pc::screen().plane_clear();
     textput(1, 1, 15, 15, cells_.get());
   }
@@ -37,7 +37,7 @@ void show_food_line(int n, const char* name) {
   char shown[43];
   copy_text(shown, sizeof shown, name);
   ncut(shown);
-  pc::con_puts("\033[2J");
+  clear_screen();
   pc::con_printf("%4d %s\n", n, shown);
 }
 

@@ -17,8 +17,6 @@ struct Item {
   void (*command)();  // null while the command is still to come
 };
 
-void clear_screen() { pc::con_puts("\033[2J"); }
-
 // A submenu beside the main menu: its last item (終了) and ESC go back.
 void submenu(const char* title, std::initializer_list<Item> items) {
   const int count = static_cast<int>(items.size());

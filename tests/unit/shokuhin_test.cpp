@@ -62,6 +62,7 @@ TEST_F(FoodTable, NamesAreCutOnACharacterBoundaryAndPadded) {
       {std::string(39, 'a') + "米", std::string(39, 'a') + " "},  // never half a character
       {std::string(45, 'b'), std::string(40, 'b')},
       {"", std::string(40, ' ')},
+      {"牛乳\r\n", "牛乳" + std::string(36, ' ')},  // a name read back with its line end
   };
   for (const Case& c : cases) {
     EXPECT_EQ(std::string(name40(c.name.c_str()).c_str()), c.line);
