@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Set-up, build, run and test in one place:
 #   bash tools/dev.sh run    installs what is missing, builds, starts mzorv on the demo kitchen
-#   bash tools/dev.sh test   installs what is missing, builds, runs every test (also under ASan+UBSan)
+#   bash tools/dev.sh test   installs what is missing, builds, runs every test (also in the Release
+#                            build and under ASan+UBSan)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VAXEL_BUILD:-$root/build}
+release_build=${VAXEL_RELEASE_BUILD:-$root/build-release}
 asan_build=${VAXEL_ASAN_BUILD:-$root/build-asan}
 run_dir=${VAXEL_RUN_DIR:-$root/run}
 packages=(g++ cmake ninja-build make libgtest-dev libgmock-dev googletest libbenchmark-dev tmux)
@@ -44,6 +46,8 @@ case "${1:-}" in
     install_missing
     configure_and_build "$build"
     ctest --test-dir "$build" --output-on-failure -j "$jobs"
+    configure_and_build "$release_build" -DCMAKE_BUILD_TYPE=Release -DVAXEL_BENCH=OFF
+    ctest --test-dir "$release_build" --output-on-failure -j "$jobs"
     configure_and_build "$asan_build" -DVAXEL_SANITIZE=ON -DVAXEL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
     ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1} \
       ctest --test-dir "$asan_build" --output-on-failure -j "$jobs"

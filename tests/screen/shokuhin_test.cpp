@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <limits>
+#include <ostream>
 
 #include "platform/machine.h"
 #include "platform/testhost.h"
@@ -45,6 +46,8 @@ struct EntryCase {
   int row;  // 0-24 a nutrient, 25 the waste rate, 26 the group
   float value;
 };
+
+void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
 
 class EntryRules : public FoodCommands, public testing::WithParamInterface<EntryCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ struct CurmenuCase {
   std::vector<Keys> calls;     // the keys of successive curmenu calls on one menu
   std::vector<int> results;    // what each call returns
 };
+
+void PrintTo(const CurmenuCase& c, std::ostream* os) { *os << c.name; }
 
 class CurmenuTest : public testing::TestWithParam<CurmenuCase> {};
 

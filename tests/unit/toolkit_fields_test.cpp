@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "common/toolkit.h"
@@ -18,6 +19,8 @@ struct Editor {
   const char* name;
   std::function<int()> run;
 };
+
+void PrintTo(const Editor& c, std::ostream* os) { *os << c.name; }
 
 int run_readstr() {
   char buf[8] = "ab";

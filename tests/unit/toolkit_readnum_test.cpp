@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ struct IntCase {
   int key;
   const char* shown;
 };
+
+void PrintTo(const IntCase& c, std::ostream* os) { *os << c.name; }
 
 class ReadintTest : public testing::TestWithParam<IntCase> {};
 
@@ -70,6 +73,8 @@ struct RealCase {
   int key;
   const char* shown;  // "" when nothing is shown
 };
+
+void PrintTo(const RealCase& c, std::ostream* os) { *os << c.name; }
 
 class ReadfltTest : public testing::TestWithParam<RealCase> {};
 
@@ -135,6 +140,8 @@ struct FormatCase {
   int width, decimals, flags;
   const char* text;
 };
+
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.v << ' ' << c.width << ' ' << c.decimals << ' ' << c.flags; }
 
 class SprintdTest : public testing::TestWithParam<FormatCase> {};
 

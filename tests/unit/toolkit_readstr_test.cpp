@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "common/toolkit.h"
@@ -30,6 +31,8 @@ struct EditCase {
   int key;                 // what readstr returns
   const char8_t* shown;    // the field on the screen afterwards
 };
+
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
 
 class ReadstrTest : public testing::TestWithParam<EditCase> {};
 
@@ -166,6 +169,8 @@ struct NinsCase {
   int c, i, n;
   const char* result;
 };
+
+void PrintTo(const NinsCase& c, std::ostream* os) { *os << '"' << c.text << "\" " << c.c << ' ' << c.i << ' ' << c.n; }
 
 class StrninscTest : public testing::TestWithParam<NinsCase> {};
 

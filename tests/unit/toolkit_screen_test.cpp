@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 #include "common/toolkit.h"
@@ -85,6 +86,8 @@ struct ColourCase {
   uint16_t atr;
   int current;  // what currentcolor gives back
 };
+
+void PrintTo(const ColourCase& c, std::ostream* os) { *os << "code " << c.code; }
 
 class ColourTest : public testing::TestWithParam<ColourCase> {};
 
@@ -198,6 +201,8 @@ struct RollCase {
   bool area;
   bool move_between;
 };
+
+void PrintTo(const RollCase& c, std::ostream* os) { *os << c.name; }
 
 class RollTest : public testing::TestWithParam<RollCase> {};
 

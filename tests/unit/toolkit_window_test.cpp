@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ struct FrameCase {
   int flags;
   uint8_t top_left, top_right, bottom_left, bottom_right;
 };
+
+void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.name; }
 
 class FrameTest : public testing::TestWithParam<FrameCase> {};
 
@@ -239,6 +242,8 @@ struct TitleCase {
   const char8_t* expected;  // the line from column 10 (0-based 9) on
 };
 
+void PrintTo(const TitleCase& c, std::ostream* os) { *os << c.name; }
+
 class TitleTest : public testing::TestWithParam<TitleCase> {};
 
 TEST_P(TitleTest, TitleIsPlacedAndCut) {
@@ -309,6 +314,8 @@ struct MoveCase {
   int nx, ny;
   std::vector<std::string> lines;  // lines 1-5 after the move
 };
+
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
 
 class MoveTest : public testing::TestWithParam<MoveCase> {};
 
