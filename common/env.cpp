@@ -6,8 +6,14 @@
 
 Env ev;
 
-// The whole first line is the prefix: host paths are often longer than the 78
-// characters a DOS path had room for.
+namespace {
+
+constexpr size_t kPathLimit = 4096;  // the longest host path
+
+}  // namespace
+
+// The whole first line, up to the length of a host path, is the prefix: host paths are
+// often longer than the 78 characters a DOS path had room for.
 void Env::init_env() {
   pc::File f;
   if (!f.open("DATA.ENV", "r")) {
@@ -15,7 +21,7 @@ void Env::init_env() {
     return;
   }
   std::string line;
-  if (read_text_line(f, line)) fpath = line;
+  if (read_text_line(f, line, kPathLimit)) fpath = line;
 }
 
 void initenv() { ev.init_env(); }

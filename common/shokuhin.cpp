@@ -1,5 +1,6 @@
 #include "shokuhin.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -75,10 +76,24 @@ FixedStr<41> name40(const char* name) {
   return FixedStr<41>(line);
 }
 
-int lastshokuhinbango() {
-  const long size = pc::file_size(datapath("FNAME40.DAT"));
-  return size < 0 ? 0 : static_cast<int>(size / kNameLine);
+int shokuhin_count(long name_file_size) {
+  if (name_file_size <= 0) return 0;
+  return static_cast<int>(std::min<long>((name_file_size + 2) / kNameLine, kShokuhinMax));
 }
+
+bool append_name_line(const char* name) {
+  const std::string path = datapath("FNAME40.DAT");
+  const long size = pc::file_size(path);
+  pc::File f;
+  if (!(size < 0 ? f.open(path, "wb") : f.open(path, "rb+"))) return false;
+  const long start = (std::max(size, 0L) + 2) / kNameLine * kNameLine;  // where the new line begins
+  if (size > start && !f.truncate(start)) return false;
+  if (size >= 0 && size < start && (!f.seek(start - 2, SEEK_SET) || !f.puts("\r\n"))) return false;
+  const std::string line = std::string(name40(name).c_str()) + "\r\n";
+  return f.seek(start, SEEK_SET) && f.puts(line) && f.close();
+}
+
+int lastshokuhinbango() { return shokuhin_count(pc::file_size(datapath("FNAME40.DAT"))); }
 
 void snamekensaku(FixedStr<43>& name, int n) {
   if (n < 1 || n > lastshokuhinbango()) return;

@@ -36,6 +36,7 @@ static_assert(sizeof(Bunruihi::parc) == kBunruihiSize);
 constexpr long kNameLine = 42;  // 40 name bytes and CR LF
 constexpr size_t kNameBytes = 40;
 constexpr int kBunruihiRecords = 2500;
+constexpr int kShokuhinMax = 32767;  // food numbers are 16-bit
 
 // A record's bytes as the files hold them.
 void pack_element(const Element& e, uint8_t* bytes);
@@ -58,6 +59,14 @@ inline long bunruihi_offset(int n) { return static_cast<long>(n - 1) * static_ca
 FixedStr<41> name40(const char* name);
 
 extern Element el;
+
+// The foods a name file of this size holds: a last line that has its 40 name bytes
+// counts even without its line end; a shorter fragment does not. At most kShokuhinMax.
+int shokuhin_count(long name_file_size);
+// Appends the name line of the next food. A last line without its line end is
+// completed first and a fragment is cut away, so name k stays line k and record k.
+// False when it could not be written; the file is then as it was.
+bool append_name_line(const char* name);
 
 int lastshokuhinbango();
 void snamekensaku(FixedStr<43>& name, int n);

@@ -2,23 +2,25 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 
 #include "platform/sjis.h"
 
+// Only limit + 1 bytes of a line are kept: one byte past the limit tells whether the
+// last byte within it begins a double-byte character.
 bool read_text_line(pc::File& f, std::string& line, size_t limit) {
   line.clear();
+  const size_t keep = limit + 1;
   char buf[256];
   bool any = false;
-  while (f.gets(buf, sizeof buf) != nullptr) {
+  for (size_t n; (n = f.get_piece(buf, sizeof buf)) > 0;) {
     any = true;
-    const size_t n = std::strlen(buf);
-    const bool ended = n > 0 && buf[n - 1] == '\n';
-    line.append(buf, ended ? n - 1 : n);
+    const bool ended = buf[n - 1] == '\n';
+    const size_t text = ended ? n - 1 : n;
+    if (line.size() < keep) line.append(buf, std::min(text, keep - line.size()));
     if (ended) break;
   }
-  const size_t cr = line.find('\r');
-  if (cr != std::string::npos) line.resize(cr);
+  const size_t end = line.find_first_of("\r\n");
+  if (end != std::string::npos) line.resize(end);
   if (line.size() > limit) line.resize(pc::sjis_fit(line, limit));
   return any;
 }

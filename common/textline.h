@@ -7,10 +7,11 @@
 
 #include "platform/dosfile.h"
 
-// Reads the next line, cut at its first CR or LF; false at the end of the file. With a
-// limit, the line keeps its first limit bytes and the rest of it is skipped, so that
-// line k of a file always stays entry k of its table.
-bool read_text_line(pc::File& f, std::string& line, size_t limit = std::string::npos);
+// Reads the next line, cut at its first CR or LF; false at the end of the file. The line
+// keeps its first limit bytes (never half a double-byte character) and the rest of it
+// is skipped unread into memory, so that line k of a file always stays entry k of its
+// table, whatever the length of a line.
+bool read_text_line(pc::File& f, std::string& line, size_t limit);
 
 // The decimal number a text begins with, as atoi reads it (leading blanks, a sign,
 // digits; 0 when there are none), held within the range of int instead of overflowing.

@@ -1,6 +1,7 @@
 #include "dosfile.h"
 
 #include <dirent.h>
+#include <stdio_ext.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -102,9 +103,33 @@ mode_t new_file_mode(const std::string& target) {
   return 0666 & ~mask;
 }
 
+constexpr size_t kTemporarySuffix = 6;  // the XXXXXX of mkstemp
+
+bool is_temporary_of(std::string_view entry, std::string_view stem) {
+  if (entry.size() != stem.size() + kTemporarySuffix || entry.substr(0, stem.size()) != stem) return false;
+  const std::string_view suffix = entry.substr(stem.size());
+  return std::all_of(suffix.begin(), suffix.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  });
+}
+
+// A rewrite that was killed leaves its temporary ".NAME.XXXXXX" behind; the next
+// rewrite of the same file clears it away.
+void remove_stale_temporaries(const std::string& dir, const std::string& stem) {
+  std::vector<std::string> stale;
+  if (DirHandle d = open_dir(dir)) {
+    while (const dirent* e = ::readdir(d.get())) {
+      if (is_temporary_of(e->d_name, stem)) stale.emplace_back(e->d_name);
+    }
+  }
+  for (const std::string& name : stale) ::unlink((dir + "/" + name).c_str());
+}
+
 // A temporary file beside target, opened for writing ("w+b" when reading is wanted).
 std::FILE* open_temporary(const std::string& target, bool plus, std::string& temp_path) {
-  std::string name = parent_dir(target) + "/." + base_name(target) + ".XXXXXX";
+  const std::string stem = "." + base_name(target) + ".";
+  remove_stale_temporaries(parent_dir(target), stem);
+  std::string name = parent_dir(target) + "/" + stem + "XXXXXX";
   const int fd = ::mkstemp(name.data());
   if (fd < 0) return nullptr;
   std::FILE* fp = nullptr;
@@ -116,6 +141,13 @@ std::FILE* open_temporary(const std::string& target, bool plus, std::string& tem
   }
   temp_path = name;
   return fp;
+}
+
+// The length of an open file as the system holds it (the stream's buffer not counted).
+long open_file_size(std::FILE* fp) {
+  struct stat st;
+  if (::fstat(::fileno(fp), &st) != 0) return -1;
+  return static_cast<long>(st.st_size);
 }
 
 bool is_printer_device(std::string_view name) {
@@ -243,6 +275,7 @@ File& File::operator=(File&& other) noexcept {
   close();
   fp_ = std::exchange(other.fp_, nullptr);
   text_ = other.text_;
+  restore_size_ = other.restore_size_;
   eof_ = other.eof_;
   error_ = other.error_;
   target_ = std::move(other.target_);
@@ -274,6 +307,7 @@ bool File::open(std::string_view dos_name, const char* mode_text) {
     fp_ = open_temporary(target_, mode.plus, temp_);
   } else {
     fp_ = std::fopen(host_path(dos_name).c_str(), binary_fopen_mode(mode));
+    if (fp_ && (mode.kind == 'a' || mode.plus)) restore_size_ = open_file_size(fp_);
   }
   if (!fp_) {
     target_.clear();
@@ -282,10 +316,35 @@ bool File::open(std::string_view dos_name, const char* mode_text) {
   return fp_ != nullptr;
 }
 
+bool File::open_memory(std::string_view bytes, const char* mode_text) {
+  close();
+  Mode mode;
+  if (!parse_mode(mode_text, mode) || mode.kind != 'r' || mode.plus) return false;
+  text_ = !mode.binary;
+  eof_ = false;
+  error_ = false;
+  // fmemopen refuses a buffer of no bytes; an empty file is an empty text anyway.
+  static const char kNothing[1] = {};
+  fp_ = ::fmemopen(const_cast<char*>(bytes.empty() ? kNothing : bytes.data()), bytes.size(), "rb");
+  if (fp_ && bytes.empty()) std::fgetc(fp_);  // at the end from the start
+  return fp_ != nullptr;
+}
+
+// The bytes still in the stream's buffer are dropped, so closing cannot write them after
+// the file has been cut back.
+void File::cut_back() {
+  if (restore_size_ < 0) return;
+  __fpurge(fp_);
+  if (open_file_size(fp_) > restore_size_) {
+    if (::ftruncate(::fileno(fp_), restore_size_) != 0) error_ = true;
+  }
+}
+
 bool File::close() {
   if (!fp_) return false;
   bool ok = !error_ && std::fflush(fp_) == 0 && !std::ferror(fp_);
   if (ok && !temp_.empty()) ok = ::fsync(::fileno(fp_)) == 0;
+  if (!ok) cut_back();
   ok = std::fclose(fp_) == 0 && ok;
   fp_ = nullptr;
   if (!temp_.empty()) {
@@ -295,7 +354,21 @@ bool File::close() {
   target_.clear();
   temp_.clear();
   printer_job_ = false;
+  restore_size_ = -1;
   return ok;
+}
+
+bool File::flush() {
+  if (!fp_) return false;
+  if (std::fflush(fp_) != 0 || std::ferror(fp_)) error_ = true;
+  return !error_;
+}
+
+bool File::truncate(long size) {
+  if (!fp_ || !flush() || size < 0 || size > open_file_size(fp_)) return false;
+  if (::ftruncate(::fileno(fp_), size) != 0) return false;
+  if (restore_size_ > size) restore_size_ = size;
+  return true;
 }
 
 int File::getc() {
@@ -321,9 +394,9 @@ int File::getc() {
   return c;
 }
 
-char* File::gets(char* buf, int size) {
-  if (!fp_ || !buf || size < 2) return nullptr;
-  int length = 0;
+size_t File::get_piece(char* buf, size_t size) {
+  if (!fp_ || !buf || size < 2) return 0;
+  size_t length = 0;
   while (length < size - 1) {
     const int c = getc();
     if (c == EOF) break;
@@ -331,7 +404,12 @@ char* File::gets(char* buf, int size) {
     if (c == '\n') break;
   }
   buf[length] = '\0';
-  return length > 0 ? buf : nullptr;
+  return length;
+}
+
+char* File::gets(char* buf, int size) {
+  if (size < 2) return nullptr;
+  return get_piece(buf, static_cast<size_t>(size)) > 0 ? buf : nullptr;
 }
 
 size_t File::read(void* buf, size_t size) {

@@ -30,13 +30,23 @@ class File {
   // as "\n" and Ctrl-Z ends the text. "w" and "wb" write to a temporary file beside
   // the target that replaces it on close. The name "PRN" opens a printer job.
   bool open(std::string_view dos_name, const char* mode);
+  // The bytes as a file of their own, for reading ("r" or "rb"); they must outlive it.
+  bool open_memory(std::string_view bytes, const char* mode);
   bool is_open() const { return fp_ != nullptr; }
-  // Returns false when anything written could not be stored (the target is then
-  // left as it was).
+  // Returns false when anything written could not be stored. The target is then left
+  // as it was: a rewrite keeps the old file, an append or an update that made the
+  // file longer is cut back to the length it had when it was opened.
   bool close();
+  // Hands what was written to the system, so a program killed later keeps it.
+  bool flush();
+  // Cuts the file to size bytes (never longer than it is).
+  bool truncate(long size);
 
   // As fgets: at most size - 1 bytes, up to and including "\n"; nullptr at the end.
   char* gets(char* buf, int size);
+  // The same, giving the number of bytes stored (0 at the end), so that a NUL byte
+  // inside a line cannot hide its line end.
+  size_t get_piece(char* buf, size_t size);
   int getc();  // EOF at the end
   bool puts(std::string_view s);
   int printf(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
@@ -48,8 +58,11 @@ class File {
   bool error() const { return error_; }
 
  private:
+  void cut_back();
+
   std::FILE* fp_ = nullptr;
   bool text_ = false;
+  long restore_size_ = -1;  // an append or update: the length a failed write goes back to
   bool eof_ = false;
   bool error_ = false;
   std::string target_;  // for "w": the file the temporary replaces on close

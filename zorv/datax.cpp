@@ -25,11 +25,28 @@ constexpr size_t kLineLimit = 79;
 constexpr size_t kEditMax = 24;
 constexpr int kBlock = 20;  // rows of one block
 constexpr int kValueCells = 10;
+constexpr int kNameCells = 39;
 
 // The whole part of a value, for values of any size a record may hold.
 long long whole_part(float v) {
   if (!std::isfinite(v)) return 0;
   return static_cast<long long>(std::clamp(static_cast<double>(v), -1e15, 1e15));
+}
+
+// The food table opened for writing one record; created empty when it is missing.
+bool open_for_record(pc::File& f, const char* fname) {
+  if (f.open(fname, "rb+")) return true;
+  if (pc::file_exists(fname)) return false;
+  pc::File create;
+  return create.open(fname, "ab") && create.close() && f.open(fname, "rb+");
+}
+
+// Takes back a record that was written for a food that does not come to exist: the
+// table is as it was before, or missing again.
+void withdraw_record(pc::File& f, const char* fname, long table_size) {
+  if (table_size >= 0) f.truncate(table_size);
+  f.close();
+  if (table_size < 0) pc::dos_remove(fname);
 }
 
 }  // namespace
@@ -95,7 +112,7 @@ void Datax::disp(int x, int y, int namehaba, int margin, int tate, const char* f
     locate(name_x, line, 0);
     pc::con_printf(name_format, kname[i].c_str());
     locate(name_x + namehaba, line, 0);
-    pc::con_printf(keta_format(keta[i]).c_str(), static_cast<double>(atai[i]));
+    pc::con_printf(keta_format(keta[i]).c_str(), static_cast<double>(stored_value(i)));
   }
   locate(0, 24, 0);
   pc::con_puts("\033[0;32m");
@@ -110,7 +127,13 @@ void Datax::disp(int x, int y, int namehaba, int margin, int tate, const char* f
 void Datax::show_value(int x, int y, int namehaba, int margin) const {
   const bool left = ci < kBlock;
   locate(left ? x + namehaba : x + 2 * namehaba + margin, left ? y + ci : y + ci - kBlock, 0);
-  pc::con_printf(keta_format(keta[ci], "", "    ").c_str(), static_cast<double>(atai[ci]));
+  pc::con_printf(keta_format(keta[ci], "", "    ").c_str(), static_cast<double>(stored_value(ci)));
+}
+
+// The group is stored as a whole number within the record's 16 bits, and shown so.
+float Datax::stored_value(int row) const {
+  if (row != gun_row()) return atai[row];
+  return static_cast<float>(std::clamp<long long>(whole_part(atai[row]), INT16_MIN, INT16_MAX));
 }
 
 void Datax::highlight_value(int x, int y, int namehaba, int margin) const {
@@ -120,6 +143,12 @@ void Datax::highlight_value(int x, int y, int namehaba, int margin) const {
 
 // After a cursor move typing continues the row's whole number: its fraction is dropped.
 void Datax::take_row_value(std::string& edit) const { edit = std::to_string(whole_part(atai[ci])); }
+
+// The name field shows what will be saved: the name typed so far, over the old name.
+void Datax::show_name_field(const FixedStr<43>& sname) {
+  locate(5, 0, 0);
+  pc::con_printf("%-*s", kNameCells, sname.c_str());
+}
 
 int Datax::inputdisp(int x, int y, int namehaba, int margin, FixedStr<43>& sname, const char* fname) {
   ci = 0;
@@ -134,7 +163,8 @@ int Datax::inputdisp(int x, int y, int namehaba, int margin, FixedStr<43>& sname
     }
     if (c == 9) {
       curdisp(5, 0, 30, 1);
-      readstr(sname.data(), 39, 6, 1, 0);
+      show_name_field(sname);
+      readstr(sname.data(), kNameCells, 6, 1, 0);
       highlight_value(x, y, namehaba, margin);
       continue;
     }
@@ -165,7 +195,7 @@ int Datax::inputdisp(int x, int y, int namehaba, int margin, FixedStr<43>& sname
 void Datax::to_element() const {
   for (int i = 0; i < kmax; ++i) {
     if (i == gun_row()) {
-      el.gun = static_cast<int16_t>(std::clamp<long long>(whole_part(atai[i]), INT16_MIN, INT16_MAX));
+      el.gun = static_cast<int16_t>(stored_value(i));
     } else if (i == haiki_row()) {
       el.haiki = atai[i];
     } else {
@@ -184,13 +214,19 @@ void Datax::save(const char* fname, long offset, const char* sname, int bango) {
   if (*sname != '\0' && !rewrite_name(sname, bango)) report_unwritable(datapath("FNAME40.DAT").c_str());
 }
 
-// The name line is appended only after the record is stored, so a food exists
-// exactly when both are written.
+// The record is stored before the name line is appended, so a food exists exactly when
+// both are written.
 void Datax::save_append(const char* fname, const char* sname, int bango) {
+  el = Element{};  // rows the name table does not show are zeros, never the food read last
   to_element();
+  const long table_size = pc::file_size(fname);
   pc::File f;
-  const bool opened = f.open(fname, "rb+") || (!pc::file_exists(fname) && f.open(fname, "wb"));
-  if (!opened || !f.seek(element_offset(bango), SEEK_SET) || !write_element(f, el) || !f.close()) {
+  if (!open_for_record(f, fname)) {
+    report_unwritable(fname);
+    return;
+  }
+  if (!f.seek(element_offset(bango), SEEK_SET) || !write_element(f, el) || !f.flush()) {
+    withdraw_record(f, fname, table_size);
     report_unwritable(fname);
     return;
   }
@@ -200,16 +236,20 @@ void Datax::save_append(const char* fname, const char* sname, int bango) {
   } else {
     csname(name, sizeof name);
   }
-  const std::string names = datapath("FNAME40.DAT");
-  pc::File nf;
-  if (!nf.open(names, "a") || nf.printf("%s\n", name40(name).c_str()) < 0 || !nf.close()) {
-    report_unwritable(names.c_str());
+  if (!append_name_line(name)) {
+    withdraw_record(f, fname, table_size);
+    report_unwritable(datapath("FNAME40.DAT").c_str());
+    return;
   }
+  if (!f.close()) report_unwritable(fname);
 }
 
+// The record is handed to the system before the name is rewritten: a program killed in
+// between keeps the values, never a name without them.
 void Datax::save_bunruihi(long offset, const char* sname, int bango, pc::File& fp) {
   for (int i = 0; i < kmax && i < kEiyosoMax; ++i) pa.parc[i] = atai[i];
-  if (!fp.seek(offset, SEEK_SET) || !write_bunruihi(fp, pa)) {
+  if (!fp.seek(offset, SEEK_SET) || !write_bunruihi(fp, pa) || !fp.flush()) {
+    fp.close();
     report_unwritable(datapath("BUNRUIHI.DAT").c_str());
     return;
   }

@@ -33,6 +33,8 @@ class Datax {
   int haiki_row() const { return kmax - 2; }
   int gun_row() const { return kmax - 1; }
   void to_element() const;
+  float stored_value(int row) const;
+  static void show_name_field(const FixedStr<43>& sname);
   void show_value(int x, int y, int namehaba, int margin) const;
   void highlight_value(int x, int y, int namehaba, int margin) const;
   void take_row_value(std::string& edit) const;

@@ -4,9 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "common/bytescan.h"
 #include "common/env.h"
 #include "common/menu.h"
-#include "common/textline.h"
+#include "common/shokuhin.h"
 #include "platform/dosfile.h"
 #include "platform/machine.h"
 #include "shokuhin.h"
@@ -19,6 +20,9 @@ namespace {
 
 constexpr size_t kMojiMax = 42;
 constexpr int kRowCells = 40;
+constexpr size_t kBlockSize = 64 * 1024;
+// A longer line keeps only its beginning: the search looks at 42 bytes of a line.
+constexpr size_t kLongestLine = 4096;
 
 void blank_cells(int x, int y, int n) {
   locate(x, y, 0);
@@ -34,6 +38,96 @@ int leading_number(std::string_view moji) {
     v = v < 100000 ? v * 10 + (c - '0') : v;
   }
   return v;
+}
+
+// A text file in blocks of whole lines, as text mode reads it: Ctrl-Z ends the text.
+// A line longer than kLongestLine keeps only its beginning, so memory stays bounded
+// whatever the file holds.
+class LineBlocks {
+ public:
+  explicit LineBlocks(pc::File& f) : f_(f) {}
+
+  // The next lines, each ended by LF but maybe the file's last; empty at the end.
+  std::string_view next() {
+    buf_.erase(0, handed_out_);
+    for (;;) {
+      const size_t last_newline = buf_.rfind('\n');
+      if (last_newline != std::string::npos || ended_) {
+        handed_out_ = last_newline != std::string::npos ? last_newline + 1 : buf_.size();
+        return std::string_view(buf_).substr(0, handed_out_);
+      }
+      if (buf_.size() > kLongestLine) {
+        buf_.resize(kLongestLine);
+        skipping_ = true;
+      }
+      read_more();
+    }
+  }
+
+ private:
+  void read_more() {
+    const size_t old = buf_.size();
+    buf_.resize(old + kBlockSize);
+    const size_t n = f_.read(buf_.data() + old, kBlockSize);
+    buf_.resize(old + n);
+    if (n == 0) ended_ = true;
+    const size_t ctrl_z = buf_.find('\x1A', old);
+    if (ctrl_z != std::string::npos) {
+      buf_.resize(ctrl_z);
+      ended_ = true;
+    }
+    if (!skipping_) return;
+    const size_t line_end = buf_.find('\n', old);
+    if (line_end == std::string::npos) {
+      buf_.resize(old);
+      return;
+    }
+    buf_.erase(old, line_end - old);
+    skipping_ = false;
+  }
+
+  pc::File& f_;
+  std::string buf_;
+  size_t handed_out_ = 0;
+  bool skipping_ = false;  // dropping the rest of an overlong line
+  bool ended_ = false;
+};
+
+// What a line holds as a name: up to its first CR or LF, at most 42 bytes, cut on a
+// character boundary.
+std::string_view name_of_line(std::string_view lines, size_t start) {
+  size_t end = start;
+  while (end < lines.size() && lines[end] != '\r' && lines[end] != '\n') ++end;
+  const std::string_view line = lines.substr(start, end - start);
+  return line.substr(0, pc::sjis_fit(line, kNameLine));
+}
+
+// The matches in one block of whole lines; number is the block's first line and, on
+// return, the first line after it. False when the scan is over.
+bool scan_block(std::string_view lines, std::string_view moji, long& number, int foods, const NameFound& found) {
+  size_t line_start = 0;  // the start of line `number`
+  size_t from = 0;
+  for (size_t hit; (hit = find_bytes(lines, moji, from)) != std::string_view::npos;) {
+    const std::string_view before = lines.substr(line_start, hit - line_start);
+    const size_t newlines = count_bytes(before, '\n');
+    if (newlines > 0) {
+      number += static_cast<long>(newlines);
+      line_start += before.rfind('\n') + 1;
+    }
+    if (number > foods) return false;
+    const std::string_view name = name_of_line(lines, line_start);
+    if (hit + moji.size() > line_start + name.size()) {
+      from = hit + 1;  // past what the line holds as a name
+      continue;
+    }
+    if (!found(static_cast<int>(number), name)) return false;
+    const size_t line_end = lines.find('\n', hit);
+    if (line_end == std::string_view::npos) return true;
+    line_start = from = line_end + 1;
+    ++number;
+  }
+  number += static_cast<long>(count_bytes(lines.substr(line_start), '\n'));
+  return number <= foods;
 }
 
 struct Panel {
@@ -74,11 +168,15 @@ struct Panel {
     move_bar();
   }
 
+  // A control code is no part of a name: it changes nothing. The first character of a
+  // new text puts the list back on its first page, so the bar stays on what Return takes.
   void type(int c) {
+    if (c < 0x20 || c == 0x7F) return;
     if (moji.empty()) {
       ::xi = 1;
       sento = 1;
       blank_cells(x + 1, y + 1, kRowCells);
+      if (list_active()) klkensaku(x, y + 2, ::xi);
     }
     if (moji.size() >= kMojiMax) return;
     moji += static_cast<char>(c);
@@ -151,25 +249,36 @@ int shokuhinkensaku(int x, int y) {
 int kensakudisp(const char* moji, const char* fname, int x, int y, int hi) {
   for (auto& entry : klist) entry.clear();
   pc::File f;
-  if (!f.open(fname, "r")) arimasen(fname, 0);
+  if (!f.open(fname, "rb")) arimasen(fname, 0);
   int count = 0;
-  std::string line;
-  char entry[96];
-  for (int number = 1; read_text_line(f, line, kNameLine); ++number) {
-    if (line.find(moji) == std::string::npos) continue;
+  bool more = false;
+  scan_names(f, moji, shokuhin_count(pc::file_size(fname)), [&](int number, std::string_view line) {
     if (count == kKensakuMax) {
-      std::snprintf(entry, sizeof entry, "%3d以上あり.再検索を!", kKensakuMax);
-      klist[0] = entry;
-      break;
+      more = true;
+      return false;
     }
-    ++count;
-    std::snprintf(entry, sizeof entry, "%4d %s", number, line.c_str());
-    klist[count] = entry;
-    std::snprintf(entry, sizeof entry, "検索した結果%d件です", count);
-    klist[0] = entry;
+    char entry[96];
+    std::snprintf(entry, sizeof entry, "%4d %.*s", number, static_cast<int>(line.size()), line.data());
+    klist[++count] = entry;
+    return true;
+  });
+  char message[64] = "";
+  if (more) {
+    std::snprintf(message, sizeof message, "%3d以上あり.再検索を!", kKensakuMax);
+  } else if (count > 0) {
+    std::snprintf(message, sizeof message, "検索した結果%d件です", count);
   }
+  klist[0] = message;
   klkensaku(x, y + 2, hi);
   return count;
+}
+
+void scan_names(pc::File& f, std::string_view moji, int foods, const NameFound& found) {
+  LineBlocks blocks(f);
+  long number = 1;
+  for (std::string_view lines = blocks.next(); !lines.empty(); lines = blocks.next()) {
+    if (!scan_block(lines, moji, number, foods, found)) return;
+  }
 }
 
 void klkensaku(int x, int y, int hi) {

@@ -79,10 +79,17 @@ bool create_bunruihi(const std::string& path) {
 
 void csname(char* dst, size_t size) { sh.c_sname(dst, size); }
 
+// A food number is 16-bit: beyond the last one nothing is registered.
 void Sho::shokuhin_shinki() {
-  const int n = lastshokuhinbango() + 1;
-  shokuhinbango = static_cast<int16_t>(n);
+  const int count = lastshokuhinbango();
   locate(40, 0, 0);
+  if (count >= kShokuhinMax) {
+    pc::con_printf("食品は%d件までです", kShokuhinMax);
+    pc::sleep_seconds(2);
+    return;
+  }
+  const int n = count + 1;
+  shokuhinbango = static_cast<int16_t>(n);
   pc::con_printf("%d番に登録する食品名入力>", n);
   shokuhinname.clear();
   readstr(shokuhinname.data(), 39, 40, 2, 0);
@@ -110,7 +117,7 @@ void Sho::shokuhinbunruihi_tese() {
   pa = Bunruihi{};
   if (!f.seek(bunruihi_offset(shokuhinbango), SEEK_SET) || !read_bunruihi(f, pa)) pa = Bunruihi{};
   shokuhinnyuryoku_bunruihi(path.c_str(), bunruihi_offset(shokuhinbango), f);
-  if (!f.close()) report_unwritable(path.c_str());
+  if (f.is_open() && !f.close()) report_unwritable(path.c_str());
 }
 
 void shokuhinshinki() {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/machine.h"
 #include "platform/testhost.h"
 #include "tests/support/kitchen.h"
@@ -142,6 +145,94 @@ TEST_F(SearchPanel, TypingEchoesAfterThePromptAndEscLeaves) {
   EXPECT_FALSE(run_panel(host));
   EXPECT_EQ(sh.shokuhinbango, 0);
   EXPECT_EQ(screen_line(kY + 1).substr(kX), u8(u8">食a"));
+}
+
+// Page 2 is shown; a typed character resets the page to 1, so the bar that the next
+// cursor key moves stands on what Return takes.
+TEST_F(SearchPanel, TheHighlightedFoodIsTheOneReturnTakes) {
+  numbered_foods(60);
+  const Keys keys = Keys().utf8(u8"食品\r").key(Key::Down, 18).text("x").key(Key::Down);
+  TestHost host(keys);
+  EXPECT_TRUE(run_panel(host));
+  EXPECT_EQ(sento, 1);
+  EXPECT_EQ(bar_row(), 2);
+  EXPECT_EQ(row(2), u8(u8"   2 食品2"));
+  TestHost again(keys);
+  again.feed(Keys().text("\r"));
+  EXPECT_FALSE(run_panel(again));
+  EXPECT_EQ(sh.shokuhinbango, 2);
+}
+
+TEST_F(SearchPanel, ControlKeysNeitherTypeNorMoveTheList) {
+  numbered_foods(30);
+  const Keys controls = Keys().key(Key::Backspace).key(Key::Left).key(Key::Right).key(Key::Del).key(Key::Tab).text("\x01");
+  TestHost host(Keys().utf8(u8"食品\r").key(Key::Down, 20).events());
+  host.feed(controls);
+  host.feed(Keys().text("\r"));
+  EXPECT_FALSE(run_panel(host));
+  EXPECT_EQ(sento, 19);
+  EXPECT_EQ(xi, 3);
+  EXPECT_EQ(sh.shokuhinbango, 21);
+  // Before any list, cursor keys and BS add nothing to the text either.
+  TestHost typed(Keys().utf8(u8"食").key(Key::Backspace).key(Key::Up).key(Key::Down).utf8(u8"品\r"));
+  EXPECT_TRUE(run_panel(typed));
+  EXPECT_EQ(row(0), u8(u8"検索した結果30件です"));
+}
+
+// The list, the count and the numbers agree with the numbers a new food gets.
+TEST_F(SearchPanel, TheListCountsFoodsAsTheTableDoes) {
+  numbered_foods(3);
+  const std::string three = get("FNAME40.DAT");
+  const struct {
+    const char* name;
+    std::string tail;
+    int foods;
+    const char8_t* last_match;
+  } cases[] = {
+      {"a last name without its line end", name40("食品末").c_str(), 4, u8"   4 食品末"},
+      {"a fragment", "食品末", 3, u8"   3 食品3"},
+  };
+  for (const auto& c : cases) {
+    put("FNAME40.DAT", three + c.tail);
+    TestHost host(Keys().utf8(u8"食品\r"));
+    EXPECT_TRUE(run_panel(host));
+    EXPECT_EQ(screen_line(kY).substr(kX), u8(u8"食品番号or検索文字[現在") + std::to_string(c.foods) + u8(u8"件]"));
+    EXPECT_EQ(row(c.foods), u8(c.last_match)) << c.name;
+    EXPECT_EQ(row(c.foods + 1), "") << c.name;
+  }
+}
+
+TEST_F(SearchPanel, NoFoodBeyondTheLastSixteenBitNumber) {
+  numbered_foods(kShokuhinMax + 2);
+  TestHost host(Keys().text("32768\r").utf8(u8"品3276\r"));
+  EXPECT_TRUE(run_panel(host));
+  EXPECT_EQ(screen_line(kY).substr(kX), u8(u8"食品番号or検索文字[現在32767件]"));
+  EXPECT_EQ(row(0), u8(u8"検索した結果9件です"));  // 3276 and 32760-32767
+  EXPECT_EQ(row(9), u8(u8"32767 食品32767"));
+}
+
+TEST(NameScan, FindsWhatEachLineHoldsAsAName) {
+  const std::string lines = std::string(42, 'a') + "key\r\n"  // 1: past the 42 bytes of a name
+                            + "b\rkey\r\n"                   // 2: after a CR
+                            + "key\r\n"                       // 3
+                            + std::string(100000, 'c') + "\r\n"  // 4: a long line stays one line
+                            + "xkey\r\n"                      // 5
+                            + "key\x1A" "key\r\n";             // 6, and nothing after Ctrl-Z
+  std::vector<std::string> found;
+  pc::File f;
+  ASSERT_TRUE(f.open_memory(lines, "rb"));
+  scan_names(f, "key", 100, [&](int number, std::string_view name) {
+    found.push_back(std::to_string(number) + ":" + std::string(name));
+    return true;
+  });
+  EXPECT_EQ(found, (std::vector<std::string>{"3:key", "5:xkey", "6:key"}));
+  found.clear();
+  ASSERT_TRUE(f.open_memory(lines, "rb"));
+  scan_names(f, "key", 5, [&](int number, std::string_view) {
+    found.push_back(std::to_string(number));
+    return found.size() < 1;
+  });
+  EXPECT_EQ(found, (std::vector<std::string>{"3"}));  // stopped by the caller
 }
 
 TEST_F(SearchPanel, WithoutTheNameFileASearchEndsTheProgram) {

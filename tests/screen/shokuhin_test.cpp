@@ -8,6 +8,7 @@
 
 #include "platform/machine.h"
 #include "platform/testhost.h"
+#include "tests/support/diskfull.h"
 #include "tests/support/kitchen.h"
 #include "zorv/datax.h"
 
@@ -185,6 +186,107 @@ TEST_F(FoodCommands, ANewFoodThatCannotBeWrittenIsNotRegistered) {
   EXPECT_EQ(host.pauses, std::vector<int>{2});
   ASSERT_EQ(host.pause_screens.size(), 1u);
   EXPECT_NE(host.pause_screens[0].find(u8(u8"data\\FTABLE25.DATに書き込めません")), std::string::npos);
+}
+
+// Name files that do not end on a whole line: the new food takes the number the
+// count gives, and its record and name land on that number.
+TEST_F(FoodCommands, ATornNameFileNeverShiftsNamesAgainstRecords) {
+  const std::string two = get("FNAME40.DAT");
+  const std::string table = get("FTABLE25.DAT");
+  const std::string third(name40("三").c_str());
+  const struct {
+    const char* name;
+    std::string tail;
+    int number;
+  } cases[] = {
+      {"a name without its line end", third, 4},
+      {"a name with half its line end", third + "\r", 4},
+      {"a fragment", third.substr(0, 24), 3},
+  };
+  for (const auto& c : cases) {
+    put("FNAME40.DAT", two + c.tail);
+    put("FTABLE25.DAT", table);
+    TestHost host(Keys().text("新食品\r123\r"));
+    EXPECT_TRUE(run(shokuhinshinki)) << c.name;
+    EXPECT_EQ(host.pauses, std::vector<int>{}) << c.name;
+    const std::string names = get("FNAME40.DAT");
+    ASSERT_EQ(names.size(), 42u * c.number) << c.name;
+    EXPECT_EQ(names.substr(42 * (c.number - 1)), "新食品" + std::string(34, ' ') + "\r\n") << c.name;
+    EXPECT_EQ(names.substr(0, 84), two) << c.name;
+    EXPECT_FLOAT_EQ(element_at(c.number).element[0], 123) << c.name;
+    EXPECT_TRUE(get("FTABLE25.DAT").substr(0, table.size()) == table) << c.name;
+  }
+}
+
+TEST_F(FoodCommands, ANameThatCannotBeWrittenTakesItsRecordBack) {
+  std::filesystem::remove(pc::host_path("data\\FTABLE25.DAT"));
+  std::filesystem::remove(pc::host_path("data\\FNAME40.DAT"));
+  std::filesystem::create_directory(pc::host_path("data\\FNAME40.DAT"));
+  TestHost host(Keys().text("新食品\r123\r"));
+  EXPECT_TRUE(run(shokuhinshinki));
+  EXPECT_FALSE(exists("FTABLE25.DAT"));
+  ASSERT_EQ(host.pause_screens.size(), 1u);
+  EXPECT_NE(host.pause_screens[0].find(u8(u8"data\\FNAME40.DATに書き込めません")), std::string::npos);
+}
+
+TEST_F(FoodCommands, ARecordThatDoesNotFitTheDiskRegistersNothing) {
+  const std::string names = get("FNAME40.DAT");
+  const std::string table = get("FTABLE25.DAT");
+  TestHost host(Keys().text("新食品\r123\r"));
+  {
+    DiskFull disk(static_cast<long>(table.size()) + 24);
+    EXPECT_TRUE(run(shokuhinshinki));
+  }
+  EXPECT_TRUE(get("FTABLE25.DAT") == table);
+  EXPECT_EQ(get("FNAME40.DAT"), names);
+  ASSERT_EQ(host.pause_screens.size(), 1u);
+  EXPECT_NE(host.pause_screens[0].find(u8(u8"data\\FTABLE25.DATに書き込めません")), std::string::npos);
+}
+
+TEST_F(FoodCommands, NoFoodBeyondTheLastSixteenBitNumber) {
+  put("FNAME40.DAT", std::string(42L * kShokuhinMax, ' '));
+  const std::string table = get("FTABLE25.DAT");
+  TestHost host(Keys().text("x\r1\r"));
+  EXPECT_TRUE(run(shokuhinshinki));
+  EXPECT_EQ(host.pauses, std::vector<int>{2});
+  const std::string& shown = host.pause_screens[0];
+  EXPECT_EQ(shown.substr(0, shown.find('\n')).substr(40), u8(u8"食品は32767件までです"));
+  EXPECT_EQ(host.keys_left(), 4u);  // no name was asked for
+  EXPECT_EQ(get("FNAME40.DAT").size(), 42u * kShokuhinMax);
+  EXPECT_EQ(get("FTABLE25.DAT"), table);
+}
+
+TEST_F(FoodCommands, ANewFoodStartsFromZerosInRowsTheTableDoesNotShow) {
+  mname(8);  // eight nutrients: nutrients 9-25 have no row
+  Element full;
+  for (float& v : full.element) v = 7;
+  full.haiki = 5;
+  full.gun = 3;
+  foods({{"全部", full}});
+  TestHost look(Keys().text("1\r\033"));
+  EXPECT_TRUE(run(shokuhintese));  // the food is read and left
+  TestHost host(Keys().text("新食品\r1\r"));
+  EXPECT_TRUE(run(shokuhinshinki));
+  EXPECT_EQ(get("FTABLE25.DAT").substr(106), record_bytes([] {
+              Element e;
+              e.element[0] = 1;
+              return e;
+            }()));
+}
+
+TEST_F(FoodCommands, TabShowsTheNameThatWillBeSaved) {
+  TestHost host(Keys().text("2\r\tX"));
+  EXPECT_FALSE(run(shokuhintese));
+  EXPECT_EQ(screen_line(0), "   2 X");
+  TestHost again(Keys().text("2\r\tX\r\t"));
+  EXPECT_FALSE(run(shokuhintese));
+  EXPECT_EQ(screen_line(0), "   2 X");  // the second time, the name typed so far
+}
+
+TEST_F(FoodCommands, TheGroupRowShowsTheNumberItStores) {
+  TestHost host(Keys().text("1\r").key(Key::Up).text("-3.9"));
+  EXPECT_FALSE(run(shokuhintese));
+  EXPECT_EQ(screen_line(7).substr(41), u8(u8"食品群                  3"));
 }
 
 TEST_F(FoodCommands, ANameTableOfTwentyEightLinesEndsTheProgram) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/testhost.h"
+#include "tests/support/diskfull.h"
 
 namespace {
 
@@ -207,6 +208,72 @@ TEST_F(DosFile, AppendAndUpdateKeepTheFile) {
   EXPECT_EQ(f.write("9", 1), 1u);
   EXPECT_TRUE(f.close());
   EXPECT_EQ(get("C.DAT"), "1\r\n9\r\n");
+}
+
+// 12,288 bytes and a disk that takes 24 more: what comes up short is cut back.
+TEST_F(DosFile, AWriteThatComesUpShortLeavesTheFileAsItWas) {
+  const std::string before(12288, 'n');
+  const std::string line = std::string(40, 'x') + "\r\n";
+  struct Case {
+    const char* name;
+    const char* mode;
+    long at;  // where the write goes, -1 for the end
+  } cases[] = {
+      {"append", "ab", -1},
+      {"text append", "a", -1},
+      {"record past the end", "rb+", 12288},
+      {"record beyond the end", "rb+", 13000},
+  };
+  for (const Case& c : cases) {
+    put("N.DAT", before);
+    DiskFull disk(12288 + 24);
+    pc::File f;
+    ASSERT_TRUE(f.open("N.DAT", c.mode)) << c.name;
+    if (c.at >= 0) {
+      ASSERT_TRUE(f.seek(c.at, SEEK_SET));
+    }
+    f.write(line.data(), line.size());
+    EXPECT_FALSE(f.close()) << c.name;
+    EXPECT_TRUE(get("N.DAT") == before) << c.name << ": " << get("N.DAT").size() << " bytes";
+  }
+}
+
+TEST_F(DosFile, FlushAndTruncate) {
+  put("T.DAT", "abcdef");
+  pc::File f;
+  ASSERT_TRUE(f.open("T.DAT", "rb+"));
+  ASSERT_TRUE(f.seek(6, SEEK_SET));
+  EXPECT_EQ(f.write("gh", 2), 2u);
+  EXPECT_TRUE(f.flush());
+  EXPECT_EQ(get("T.DAT"), "abcdefgh");  // handed to the system before the close
+  EXPECT_TRUE(f.truncate(3));
+  EXPECT_FALSE(f.truncate(4));  // never longer
+  EXPECT_TRUE(f.close());
+  EXPECT_EQ(get("T.DAT"), "abc");
+}
+
+TEST_F(DosFile, ARewriteClearsTheTemporaryOfAKilledOne) {
+  put("A.DAT", "old");
+  const Lines left_behind = {".A.DAT.Xy3kQ9", ".A.DAT.XXXXXXX", ".A.DAT.kept", ".B.DAT.Xy3kQ9"};
+  for (const std::string& name : left_behind) put(name, "half");
+  pc::File f;
+  ASSERT_TRUE(f.open("A.DAT", "w"));
+  EXPECT_TRUE(f.puts("new"));
+  EXPECT_TRUE(f.close());
+  EXPECT_EQ(entries(), (Lines{".A.DAT.XXXXXXX", ".A.DAT.kept", ".B.DAT.Xy3kQ9", "A.DAT"}));
+}
+
+TEST_F(DosFile, MemoryFilesReadLikeFiles) {
+  const std::string bytes = "a\r\nb\x1A" "c";
+  pc::File f;
+  ASSERT_TRUE(f.open_memory(bytes, "r"));
+  EXPECT_EQ(pieces(f, 80), (Lines{"a\n", "b"}));
+  ASSERT_TRUE(f.open_memory(bytes, "rb"));
+  char buf[16];
+  EXPECT_EQ(f.read(buf, sizeof buf), bytes.size());
+  ASSERT_TRUE(f.open_memory("", "r"));
+  EXPECT_EQ(f.getc(), EOF);
+  EXPECT_FALSE(f.open_memory(bytes, "w"));
 }
 
 TEST_F(DosFile, PrintfTakesLongTexts) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/testhost.h"
+#include "tests/support/diskfull.h"
 #include "tests/support/kitchen.h"
 
 namespace {
@@ -45,13 +46,59 @@ TEST_F(FoodTable, OlderRecordsHoldTwentyNutrients) {
   EXPECT_FALSE(read_element_org(f, e));
 }
 
-TEST_F(FoodTable, CountsCompleteNameLines) {
+// A last line counts once it holds its 40 name bytes, with or without its line end.
+TEST_F(FoodTable, CountsTheLinesThatHoldAWholeName) {
+  const struct {
+    long size;
+    int foods;
+  } cases[] = {{-1, 0}, {0, 0}, {39, 0}, {40, 1}, {41, 1}, {42, 1}, {42 * 3 + 24, 3},
+               {42 * 3 + 40, 4}, {42 * 3 + 41, 4}, {42L * 40000, kShokuhinMax}};
+  for (const auto& c : cases) EXPECT_EQ(shokuhin_count(c.size), c.foods) << c.size;
   pc::test::TestHost host;
-  EXPECT_EQ(lastshokuhinbango(), 0);  // missing
-  put("FNAME40.DAT", "");
-  EXPECT_EQ(lastshokuhinbango(), 0);
-  put("FNAME40.DAT", std::string(42 * 3 + 41, ' '));
-  EXPECT_EQ(lastshokuhinbango(), 3);
+  EXPECT_EQ(lastshokuhinbango(), 0);  // no name file
+  put("FNAME40.DAT", std::string(42 * 3 + 40, ' '));
+  EXPECT_EQ(lastshokuhinbango(), 4);
+}
+
+std::string name_line(const std::string& name) { return name40(name.c_str()).c_str() + std::string("\r\n"); }
+
+// Whatever a failed write or an editor left at the end, the new name becomes the line
+// whose number the food gets.
+TEST_F(FoodTable, ANewNameLineLandsOnTheNextNumber) {
+  const std::string two = name_line("一") + name_line("二");
+  const std::string third = std::string(name40("三").c_str());
+  const struct {
+    const char* name;
+    std::string before;
+    std::string after;
+  } cases[] = {
+      {"whole lines", two, two + name_line("新")},
+      {"a name without its line end", two + third, two + name_line("三") + name_line("新")},
+      {"a name with half its line end", two + third + "\r", two + name_line("三") + name_line("新")},
+      {"a name with a stray byte after it", two + third + "x", two + name_line("三") + name_line("新")},
+      {"a fragment of a failed write", two + third.substr(0, 24), two + name_line("新")},
+      {"an empty file", "", name_line("新")},
+  };
+  pc::test::TestHost host;
+  for (const auto& c : cases) {
+    put("FNAME40.DAT", c.before);
+    EXPECT_TRUE(append_name_line("新")) << c.name;
+    EXPECT_EQ(get("FNAME40.DAT"), c.after) << c.name;
+  }
+  std::filesystem::remove(pc::host_path("data\\FNAME40.DAT"));
+  EXPECT_TRUE(append_name_line("新"));
+  EXPECT_EQ(get("FNAME40.DAT"), name_line("新"));
+}
+
+TEST_F(FoodTable, ANameLineThatDoesNotFitTheDiskLeavesTheFileAsItWas) {
+  pc::test::TestHost host;
+  const std::string names(12264, ' ');  // 292 lines
+  put("FNAME40.DAT", names);
+  {
+    DiskFull disk(12264 + 24);
+    EXPECT_FALSE(append_name_line("新"));
+  }
+  EXPECT_TRUE(get("FNAME40.DAT") == names);
 }
 
 TEST_F(FoodTable, NamesAreCutOnACharacterBoundaryAndPadded) {
