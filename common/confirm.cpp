@@ -35,12 +35,12 @@ void show_choice(const Choice& c) {
   _putstr(c.label);
 }
 
-// frame: the columns the box needs beside its message; the box fits 80 columns, so a
-// longer message is cut.
-int ask(int x, int y, const char* msg, int frame, bool with_cancel) {
+// frame: the columns the box needs beside its message; empty_width: the box's width
+// for the message of its own. The box fits 80 columns, so a longer message is cut.
+int ask(int x, int y, const char* msg, int frame, int empty_width, bool with_cancel) {
   const std::string_view given = msg != nullptr ? msg : "";
   const std::string text(given.substr(0, pc::sjis_fit(given, static_cast<size_t>(pc::kColumns - frame))));
-  const int width = static_cast<int>(text.empty() ? std::strlen("よろしいですか？") : text.size()) + frame;
+  const int width = text.empty() ? empty_width : static_cast<int>(text.size()) + frame;
   x = std::max(std::min(x, pc::kColumns - width), 1);
   if (y + 4 > ___Ymax) y = ___Ymax - 4;
   y = std::max(y, 1);
@@ -72,9 +72,9 @@ int ask(int x, int y, const char* msg, int frame, bool with_cancel) {
 
 }  // namespace
 
-int confirm1(int x, int y, const char* msg) { return ask(x, y, msg, 21, false); }
+int confirm1(int x, int y, const char* msg) { return ask(x, y, msg, 21, 37, false); }
 
-int confirm2(int x, int y, const char* msg) { return ask(x, y, msg, 30, true); }
+int confirm2(int x, int y, const char* msg) { return ask(x, y, msg, 30, 45, true); }
 
 void conf_color_set(int frame, int window, int title, int message) {
   frame_code = frame;

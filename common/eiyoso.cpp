@@ -53,14 +53,20 @@ void initsketa() {
 
 // Digits with at most one point, and at most two digits on each side: a wider field
 // than the screen or the paper holds is a broken format text too.
-bool keta_ok(std::string_view keta) {
-  const size_t point = keta.find('.');
-  const std::string_view width = keta.substr(0, point);
-  const std::string_view precision = point == std::string_view::npos ? std::string_view() : keta.substr(point + 1);
+bool format_digits_ok(std::string_view text) {
+  const size_t point = text.find('.');
+  const std::string_view width = text.substr(0, point);
+  const std::string_view precision = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
   auto digits = [](std::string_view part) {
     return part.size() <= 2 && part.find_first_not_of("0123456789") == std::string_view::npos;
   };
   return digits(width) && digits(precision);
+}
+
+// printf's flags may stand first; glibc's own flags "'" and "I" are not among them.
+bool keta_ok(std::string_view keta) {
+  const size_t digits = std::min(keta.find_first_not_of(" -+0#"), keta.size());
+  return format_digits_ok(keta.substr(digits));
 }
 
 std::string keta_format(std::string_view keta, std::string_view before, std::string_view after) {

@@ -26,6 +26,8 @@ void initsketa();
 // A format text such as "6.1" is usable in a printf format only as digits with at
 // most one point (two digits at most on each side); anything else prints with the
 // default format.
+bool format_digits_ok(std::string_view text);
+// A nutrient's format text may carry printf's flags before its digits (" 6.1", "-5.0").
 bool keta_ok(std::string_view keta);
 // "%" + keta + "lf" between before and after, or "%lf" there for a bad format text.
 std::string keta_format(std::string_view keta, std::string_view before = "", std::string_view after = "");

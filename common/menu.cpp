@@ -13,12 +13,14 @@ void Menu::initmenu(int x, const char* komoku) {
   k[x] = komoku;
 }
 
+// The highlight follows the title's colour, so that the title shows highlighted too.
 void Menu::menudisp(int highlighted, int x, int y) {
   for (int r = 0; r <= max && r < kRows; ++r) {
     locate(x, y + r, 0);
+    if (r == 0) pc::con_puts("\033[0;32m");
     if (r == highlighted) pc::con_puts("\033[7;37m");
     if (r == 0) {
-      pc::con_printf("\033[0;32m[%s]\r\n", k[0].c_str());
+      pc::con_printf("[%s]\r\n", k[0].c_str());
     } else {
       pc::con_printf("%d %s\r\n", r, k[r].c_str());
     }

@@ -104,6 +104,7 @@ struct Entry {
   bool negative = false;
   bool in_decimals = false;
   bool typed = false;  // a digit or the point
+  int keys = 0;        // every key but the control codes
 
   double magnitude() const { return whole + fraction_digits / std::pow(10.0, decimals_typed); }
 };
@@ -131,6 +132,7 @@ int read_real(double* p, int width, int decimals, int x, int y, int code, int co
       continue;
     }
     if (is_control(c)) break;
+    const bool first_key = e.keys++ == 0;
     if (is_digit(c)) {
       const int d = c - '0';
       if (e.in_decimals) {
@@ -142,7 +144,7 @@ int read_real(double* p, int width, int decimals, int x, int y, int code, int co
       }
       e.typed = true;
       field.show(e.magnitude(), e.negative);
-    } else if (c == '-' && !e.typed && !e.negative && !e.in_decimals) {
+    } else if (c == '-' && first_key) {
       e.negative = true;
       ++e.positions_used;
       field.show(0, true);

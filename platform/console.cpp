@@ -62,14 +62,15 @@ int Console::printf(const char* fmt, ...) {
   return n;
 }
 
-// More than a screenful at once is cut: a format text from a data file may ask for a
-// field millions of columns wide.
+// More than a screenful at once is cut, on a character boundary: a format text from a
+// data file may ask for a field millions of columns wide.
 int Console::vprintf(const char* fmt, va_list ap) {
   constexpr size_t kMaxText = 4096;
-  char buf[kMaxText];
+  char buf[kMaxText + 2];  // one byte past the cut tells whether it splits a pair
   const int n = std::vsnprintf(buf, sizeof buf, fmt, ap);
   if (n <= 0) return n;
-  write(std::string_view(buf, std::min(static_cast<size_t>(n), sizeof buf - 1)));
+  const std::string_view text(buf, std::min(static_cast<size_t>(n), sizeof buf - 1));
+  write(text.substr(0, sjis_fit(text, kMaxText)));
   return n;
 }
 

@@ -113,6 +113,17 @@ TEST(ConsoleStream, GarbageSequencesNeitherCrashNorLeak) {
   EXPECT_EQ(pc::screen().at(0, 24).code, 'Q');
 }
 
+// 4,096 bytes at most, and never half a character: the text written next stays itself.
+TEST(ConsoleStream, APrintfTooLongForTheScreenIsCutOnACharacterBoundary) {
+  TestHost host;
+  std::string text = "ab";
+  for (int i = 0; i < 3000; ++i) text += "\x8A\xBF";  // 漢
+  pc::con_puts("\033[H");
+  EXPECT_EQ(pc::con_printf("%s", text.c_str()), 6002);
+  pc::con_puts("A");
+  EXPECT_EQ(pc::screen().at(pc::console().x() - 1, pc::console().y()).code, 'A');
+}
+
 TEST(ConsoleLineInput, EditsWithBackspaceAndEscAndKeepsToTheBuffer) {
   struct Case {
     const char* typed;

@@ -69,8 +69,10 @@ TEST(KetaFormat, BuildsTheNutrientFormatsAndRefusesBadTexts) {
       {"6.1", "", "", "%6.1lf"},        {"6.1", "", " ", "%6.1lf "},   {"6.1", " ", " ", " %6.1lf "},
       {"5.0", "", "    ", "%5.0lf    "}, {"5", "", "", "%5lf"},        {"", "", "", "%lf"},
       {"%n", "", "", "%lf"},            {"6.1s%s", "", "", "%lf"},     {"6..1", "", "", "%lf"},
-      {"-6.1", "", "", "%lf"},          {" 6.1", "", "", "%lf"},        {".2", "", "", "%.2lf"},
+      {"-6.1", "", "", "%-6.1lf"},      {" 6.1", "", "", "% 6.1lf"},   {".2", "", "", "%.2lf"},
       {"123.1", "", "", "%lf"},         {"999999999", "", "", "%lf"},  {"6.", "", "", "%6.lf"},
+      {"+06.1", "", "", "%+06.1lf"},    {"#5", "", "", "%#5lf"},       {"'6.1", "", "", "%lf"},
+      {"I6.1", "", "", "%lf"},          {"6.1-", "", "", "%lf"},       {"- 123", "", "", "%lf"},
   };
   for (const Case& c : cases) EXPECT_EQ(keta_format(c.keta, c.before, c.after), c.format) << c.keta;
 }
@@ -81,6 +83,10 @@ TEST(KetaFormat, FormatsAsPrintfDoes) {
   EXPECT_STREQ(buf, "  12.3");
   std::snprintf(buf, sizeof buf, keta_format("5").c_str(), 1.5);
   EXPECT_STREQ(buf, "1.500000");  // a width without a point prints six decimals
+  std::snprintf(buf, sizeof buf, keta_format(" 6.1").c_str(), 12.34);
+  EXPECT_STREQ(buf, "  12.3");
+  std::snprintf(buf, sizeof buf, keta_format("-6.1").c_str(), 12.34);
+  EXPECT_STREQ(buf, "12.3  ");
 }
 
 }  // namespace

@@ -77,6 +77,14 @@ TEST(Curmenu, HighlightsTheTypedNumber) {
   EXPECT_EQ(pc::test::screen_line(4), " 3 item");
 }
 
+TEST(Curmenu, ZeroHighlightsTheTitle) {
+  pc::test::TestHost host(Keys().text("0"));
+  Menu menu = six_items();
+  EXPECT_TRUE(pc::test::run([&] { menu.curmenu(1, 1); }).dry);
+  EXPECT_EQ(pc::screen().at(1, 1).attr, pc::attr::kWhite | pc::attr::kReverse);
+  EXPECT_EQ(pc::screen().at(1, 2).attr, pc::attr::kWhite);
+}
+
 TEST(Ncut, CutsAtTheFirstLineEnd) {
   struct Case {
     std::string in, out;

@@ -104,6 +104,23 @@ TEST(Confirm, EmptyMessageAsksTheDefaultQuestion) {
   EXPECT_EQ(s.lines[1], std::string(1, ' ') + u8(u8" よろしいですか？ １は  い２いいえ"));
 }
 
+// Without a message the boxes are 37 and 45 columns wide: moved to fit, they start at
+// columns 43 and 35.
+TEST(Confirm, TheDefaultQuestionHasWidthsOfItsOwn) {
+  const struct {
+    int (*ask)(int, int, const char*);
+    int first_column;
+  } cases[] = {{confirm1, 43}, {confirm2, 35}};
+  for (const auto& c : cases) {
+    pc::test::TestHost host(Keys().text("1"));
+    tinit();
+    const Shown s = shown_while_waiting(host, [&] { c.ask(80, 5, ""); });
+    ASSERT_FALSE(s.cells.empty());
+    EXPECT_EQ(s.cells[static_cast<size_t>(4 * 80 + c.first_column - 1)].attr, coloratr(34) & 0xFF) << c.first_column;
+    EXPECT_EQ(s.cells[static_cast<size_t>(4 * 80 + c.first_column - 2)].attr, 0xE1) << c.first_column;
+  }
+}
+
 TEST(Confirm, BoxIsMovedToFitTheScreen) {
   pc::test::TestHost host(Keys().text("1"));
   tinit();

@@ -93,6 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
     Entries, ReadfltTest,
     testing::Values(RealCase{"EndsAfterTheLastDecimal", "12.5", 12.5f, '5', "  12.5"},
                     RealCase{"LaterMinusIsIgnored", "1-2.5", 12.5f, '5', "  12.5"},
+                    RealCase{"MinusAfterAnIgnoredKeyIsIgnored", "x-3\r", 3.0f, 13, "   3.0"},
+                    RealCase{"MinusFirstAfterCtrlY", "5" + ctrl(kCtrlY) + "-4\r", -4.0f, 13, "  -4.0"},
                     RealCase{"FirstMinusMakesItNegative", "-3\r", -3.0f, 13, "  -3.0"},
                     RealCase{"MinusAloneShowsBesideTheLastIntegerPosition", "-\r", 3.5f, 13, "  -0.0"},
                     RealCase{"ReturnAloneKeepsTheValue", "\r", 3.5f, 13, "      "},
