@@ -177,7 +177,7 @@ int __readstr(char* buf, int len, int x, int y, int* pos, int code, int erasecod
   bool insert = false;
   for (;;) {
     _locate(x + h, y);
-    int c = pc::keyboard().getch();
+    int c = pc::keyboard().getch_text();
     Act.atr = guard.atr_for(code);
     switch (c) {
       case key::kRight:
@@ -208,7 +208,7 @@ int __readstr(char* buf, int len, int x, int y, int* pos, int code, int erasecod
         uint8_t ch[2] = {static_cast<uint8_t>(c), 0};
         int w = 1;
         if (is_lead(c)) {
-          c = pc::keyboard().getch();
+          c = pc::keyboard().getch_text();
           ch[1] = static_cast<uint8_t>(c);
           w = 2;
         }
@@ -218,6 +218,7 @@ int __readstr(char* buf, int len, int x, int y, int* pos, int code, int erasecod
     }
     if (h >= len) {
       if (pos != nullptr) *pos = h + 1;
+      pc::keyboard().drop_rest_of_paste();  // what does not fit is not typed into the next field
       return c;
     }
   }

@@ -273,7 +273,7 @@ void Console::read_line(char* buf, int size) {
     move_to(e.x, y);
   };
   for (;;) {
-    const int c = keyboard().getch();
+    const int c = keyboard().getch_text();
     if (c == '\r') break;
     if (c == '\b') {
       if (!echoed.empty()) rub_out();
@@ -285,7 +285,7 @@ void Console::read_line(char* buf, int size) {
     }
     if (c < 0x20 || c == 0x7F) continue;
     std::string ch(1, static_cast<char>(c));
-    if (is_sjis_lead(static_cast<uint8_t>(c))) ch += static_cast<char>(keyboard().getch());
+    if (is_sjis_lead(static_cast<uint8_t>(c))) ch += static_cast<char>(keyboard().getch_text());
     if (line.size() + ch.size() > cap) continue;
     carry_out_wrap();
     if (ch.size() == 2 && x_ == kColumns - 1) newline();

@@ -259,11 +259,58 @@ bool wildcard_match(std::string_view pattern, std::string_view name) {
   return pi == p.size();
 }
 
+std::vector<std::string> split_path(std::string_view path) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= path.size()) {
+    const size_t end = std::min(path.find('/', start), path.size());
+    if (end > start) parts.emplace_back(path.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
+}
+
+std::string current_dir() {
+  char buf[4096];
+  return ::getcwd(buf, sizeof buf) != nullptr ? std::string(buf) : std::string(".");
+}
+
+// The directory a path from a drive root stands in: the start directory, less its
+// last components where they equal the path's first directories (C:\ZORV\DATA\ from
+// copy/ZORV is rooted at copy). Nothing further up is searched.
+std::string drive_root(std::string_view rooted) {
+  const std::string start = current_dir();
+  const std::vector<std::string> here = split_path(start);
+  std::vector<std::string> dirs = split_path(rooted);
+  if (!rooted.empty() && rooted.back() != '/' && !dirs.empty()) dirs.pop_back();  // the file's own name
+  for (size_t k = std::min(here.size(), dirs.size()); k > 0; --k) {
+    bool same = true;
+    for (size_t i = 0; i < k && same; ++i) same = equal_ignoring_ascii_case(here[here.size() - k + i], dirs[i]);
+    if (!same) continue;
+    std::string root;
+    for (size_t i = 0; i + k < here.size(); ++i) root += "/" + here[i];
+    return root.empty() ? "/" : root;
+  }
+  return start;
+}
+
+bool is_drive_letter(std::string_view name) {
+  return name.size() >= 2 && name[1] == ':' && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+}
+
 }  // namespace
 
+// A drive letter names the disk the programs started on; "\" at the start is its root.
 std::string host_path(std::string_view dos_name) {
-  std::string path = sjis_to_utf8(dos_name);
+  const bool drive = is_drive_letter(dos_name);
+  const std::string_view rest = drive ? dos_name.substr(2) : dos_name;
+  const bool from_root = !rest.empty() && (rest[0] == '\\' || (drive && rest[0] == '/'));
+  std::string path = sjis_to_utf8(rest);
   std::replace(path.begin(), path.end(), '\\', '/');
+  if (from_root) {
+    const std::string root = drive_root(path);
+    path = (root == "/" ? "" : root) + path;
+  }
   if (path.empty() || exists(path)) return path;
   return resolve_case(path);
 }

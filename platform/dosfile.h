@@ -13,7 +13,10 @@
 namespace pc {
 
 // The host path of a DOS name: Shift-JIS -> UTF-8, '\' -> '/', and each component
-// that does not exist as written looked up without regard to ASCII letter case.
+// that does not exist as written looked up without regard to ASCII letter case. A
+// drive letter ("A:") stands for the start directory's disk: a path from its root
+// ("A:\DATA\", "\DATA\") is rooted at the start directory, less its last components
+// where they equal the path's first ones; host paths ("/srv/...") stay as they are.
 std::string host_path(std::string_view dos_name);
 
 class File {

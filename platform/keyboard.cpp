@@ -45,6 +45,7 @@ uint16_t raw_code(KeyEvent e) {
     case Key::Down: return raw(0x3D, 0);
     case Key::Home: return raw(0x3E, 0);
     case Key::Byte: break;
+    case Key::PasteEnd: return 0;
     default: return raw(static_cast<uint8_t>(0x62 + (static_cast<int>(e.key) - static_cast<int>(Key::F1))), 0);
   }
   const uint8_t b = e.byte;
@@ -55,14 +56,42 @@ uint16_t raw_code(KeyEvent e) {
   return raw(0x00, b);
 }
 
-int Keyboard::getch() {
+namespace {
+
+bool is_control_code(uint8_t b) { return b < 0x20 || b == 0x7F; }
+
+}  // namespace
+
+// CR, TAB, ESC and the other control codes inside a paste never act as keys.
+KeyEvent Keyboard::next_key(bool text_wanted) {
   for (;;) {
-    const int code = console_code(host().wait_key(), field_assignment_);
+    const KeyEvent e = host().wait_key();
+    if (e.key == Key::PasteEnd) {
+      dropping_paste_ = false;
+      continue;
+    }
+    if (e.pasted && (!text_wanted || dropping_paste_ || is_control_code(e.byte))) continue;
+    last_pasted_ = e.pasted;
+    return e;
+  }
+}
+
+int Keyboard::next_code(bool text_wanted) {
+  for (;;) {
+    const int code = console_code(next_key(text_wanted), field_assignment_);
     if (code >= 0) return code;
   }
 }
 
-uint16_t Keyboard::read_raw() { return raw_code(host().wait_key()); }
+int Keyboard::getch() { return next_code(false); }
+
+int Keyboard::getch_text() { return next_code(true); }
+
+void Keyboard::drop_rest_of_paste() {
+  if (last_pasted_) dropping_paste_ = true;
+}
+
+uint16_t Keyboard::read_raw() { return raw_code(next_key(false)); }
 
 bool Keyboard::key_waiting() { return host().key_waiting(); }
 

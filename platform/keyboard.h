@@ -22,26 +22,35 @@ enum class Key : uint8_t {
   RollDown,  // PageUp
   Home,
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10,
+  PasteEnd,  // the end of a pasted text; never handed to the programs
 };
 
 struct KeyEvent {
   Key key = Key::Byte;
-  uint8_t byte = 0;  // for Key::Byte
+  uint8_t byte = 0;     // for Key::Byte
+  bool pasted = false;  // a byte of pasted text, not a key the user pressed
   bool operator==(const KeyEvent&) const = default;
 };
 
 inline KeyEvent byte_key(uint8_t b) { return KeyEvent{Key::Byte, b}; }
 inline KeyEvent named_key(Key k) { return KeyEvent{k, 0}; }
+inline KeyEvent pasted_byte(uint8_t b) { return KeyEvent{Key::Byte, b, true}; }
 
 // The console code of a key, or -1 when the key gives none in that assignment.
 int console_code(KeyEvent e, bool field_assignment);
 // The raw reading: scan code in the high byte, character code in the low byte.
 uint16_t raw_code(KeyEvent e);
 
+// Pasted text goes only where text is typed: getch and read_raw drop it, getch_text
+// hands it out like typed keys.
 class Keyboard {
  public:
   // One key without echo, as the console assignment in force delivers it.
   int getch();
+  // The same for a place where text is typed: a paste comes as its characters.
+  int getch_text();
+  // Drops the rest of the paste the last key came from, when it does not fit.
+  void drop_rest_of_paste();
   // One key as the keyboard BIOS delivers it.
   uint16_t read_raw();
   bool key_waiting();
@@ -50,7 +59,12 @@ class Keyboard {
   bool field_assignment() const { return field_assignment_; }
 
  private:
+  KeyEvent next_key(bool text_wanted);
+  int next_code(bool text_wanted);
+
   bool field_assignment_ = false;
+  bool last_pasted_ = false;
+  bool dropping_paste_ = false;
 };
 
 }  // namespace pc

@@ -1,5 +1,7 @@
 #include "keydecoder.h"
 
+#include <utility>
+
 #include "sjis.h"
 
 namespace pc {
@@ -88,8 +90,19 @@ std::optional<KeyEvent> KeyDecoder::next() {
 bool KeyDecoder::escape_pending() const { return state_ != State::Ground && state_ != State::Utf8; }
 
 void KeyDecoder::timeout() {
-  if (state_ == State::Escape) push(Key::Esc);
-  if (escape_pending()) state_ = State::Ground;
+  if (state_ == State::Escape && !in_paste_) push(Key::Esc);
+  if (escape_pending()) {
+    state_ = State::Ground;
+    return;
+  }
+  if (in_paste_) end_paste();
+}
+
+bool KeyDecoder::take_refusal() { return std::exchange(refused_, false); }
+
+void KeyDecoder::end_paste() {
+  in_paste_ = false;
+  push(Key::PasteEnd);
 }
 
 void KeyDecoder::byte(uint8_t b) {
@@ -103,7 +116,13 @@ void KeyDecoder::byte(uint8_t b) {
   }
 }
 
+// Inside a paste every byte but ESC is pasted text, control codes too: the keyboard
+// decides what becomes of them.
 void KeyDecoder::ground(uint8_t b) {
+  if (in_paste_ && b != kEsc && b < 0x80) {
+    push_byte(b);
+    return;
+  }
   switch (b) {
     case kEsc: state_ = State::Escape; return;
     case 0x0D:
@@ -131,7 +150,7 @@ void KeyDecoder::escape(uint8_t b) {
     state_ = State::Ss3;
     return;
   }
-  push(Key::Esc);
+  if (!in_paste_) push(Key::Esc);
   state_ = State::Ground;
   ground(b);  // a second ESC starts a new escape
 }
@@ -156,16 +175,26 @@ void KeyDecoder::sequence(uint8_t b) {
   abort_into(b);
 }
 
+// "\033[200~" and "\033[201~" bracket a paste; inside it no other sequence is a key.
 void KeyDecoder::finish_sequence(uint8_t final_byte) {
+  const bool bracket = state_ == State::Csi && final_byte == '~' && !overlong_;
   state_ = State::Ground;
-  if (overlong_ || (!params_.empty() && is_private_marker(params_[0]))) return;
+  if (bracket && params_ == "200") {
+    in_paste_ = true;
+    return;
+  }
+  if (bracket && params_ == "201" && in_paste_) {
+    end_paste();
+    return;
+  }
+  if (in_paste_ || overlong_ || (!params_.empty() && is_private_marker(params_[0]))) return;
   if (const auto k = final_key(final_byte, params_)) push(*k);
 }
 
 void KeyDecoder::linux_function(uint8_t b) {
   if (b >= 'A' && b <= 'E') {
     state_ = State::Ground;
-    push(static_cast<Key>(static_cast<int>(Key::F1) + (b - 'A')));
+    if (!in_paste_) push(static_cast<Key>(static_cast<int>(Key::F1) + (b - 'A')));
     return;
   }
   if (b >= 0x20 && b <= 0x7E) {
@@ -184,7 +213,7 @@ void KeyDecoder::abort_into(uint8_t b) {
 void KeyDecoder::start_utf8(uint8_t lead) {
   utf8_length_ = utf8_length(lead);
   if (utf8_length_ == 0) {
-    push_byte('?');
+    refused_ = true;
     return;
   }
   utf8_.assign(1, static_cast<char>(lead));
@@ -193,7 +222,7 @@ void KeyDecoder::start_utf8(uint8_t lead) {
 
 void KeyDecoder::utf8(uint8_t b) {
   if ((b & 0xC0) != 0x80) {
-    push_byte('?');
+    refused_ = true;
     abort_into(b);
     return;
   }
@@ -203,11 +232,12 @@ void KeyDecoder::utf8(uint8_t b) {
 
 void KeyDecoder::finish_utf8() {
   state_ = State::Ground;
-  if (!valid_utf8(utf8_)) {
-    push_byte('?');
+  std::string sjis;
+  if (!valid_utf8(utf8_) || !sjis_of_utf8(utf8_, sjis)) {
+    refused_ = true;
     return;
   }
-  for (char c : utf8_to_sjis(utf8_)) push_byte(static_cast<uint8_t>(c));
+  for (char c : sjis) push_byte(static_cast<uint8_t>(c));
 }
 
 }  // namespace pc

@@ -1,5 +1,7 @@
 // Bytes from a real terminal (xterm, tmux, PuTTY, the Linux console) turned into
-// PC key events: escape sequences into named keys, typed UTF-8 into Shift-JIS bytes.
+// PC key events: escape sequences into named keys, typed UTF-8 into Shift-JIS bytes,
+// a bracketed paste into pasted bytes. A character that Shift-JIS cannot hold, or
+// bytes that are not UTF-8, are refused: no key comes of them.
 #pragma once
 
 #include <cstdint>
@@ -23,8 +25,13 @@ class KeyDecoder {
   // the start of a sequence by time: the caller calls timeout() after a short silence.
   bool escape_pending() const;
   // Silence after a pending escape: a lone ESC becomes the ESC key, a sequence cut
-  // short is dropped.
+  // short is dropped. Silence inside a paste ends the paste.
   void timeout();
+
+  // A bracketed paste has begun and its end has not come yet.
+  bool paste_open() const { return in_paste_; }
+  // True once after a character was refused: the caller rings the bell.
+  bool take_refusal();
 
  private:
   enum class State : uint8_t { Ground, Escape, Csi, Ss3, LinuxFunction, Utf8 };
@@ -41,7 +48,8 @@ class KeyDecoder {
   void abort_into(uint8_t b);
 
   void push(Key k) { keys_.push_back(named_key(k)); }
-  void push_byte(uint8_t b) { keys_.push_back(byte_key(b)); }
+  void push_byte(uint8_t b) { keys_.push_back(in_paste_ ? pasted_byte(b) : byte_key(b)); }
+  void end_paste();
 
   std::deque<KeyEvent> keys_;
   State state_ = State::Ground;
@@ -49,6 +57,8 @@ class KeyDecoder {
   bool overlong_ = false;  // more parameter bytes than any key sends: drop the sequence
   std::string utf8_;       // the bytes of a UTF-8 character so far
   size_t utf8_length_ = 0;
+  bool in_paste_ = false;
+  bool refused_ = false;
 };
 
 }  // namespace pc

@@ -83,14 +83,20 @@ std::string resolve_own_command(std::string_view utf8_line, const std::string& d
   return line.substr(0, start) + shell_quote(dir + name) + line.substr(end);
 }
 
-int run_shell(const std::string& utf8_line) {
-  struct sigaction ignore = {};
+InterruptsIgnored::InterruptsIgnored() {
+  struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
-  struct sigaction saved_int, saved_quit;
-  ::sigaction(SIGINT, &ignore, &saved_int);
-  ::sigaction(SIGQUIT, &ignore, &saved_quit);
+  ::sigaction(SIGINT, &ignore, &saved_int_);
+  ::sigaction(SIGQUIT, &ignore, &saved_quit_);
+}
 
+InterruptsIgnored::~InterruptsIgnored() {
+  ::sigaction(SIGINT, &saved_int_, nullptr);
+  ::sigaction(SIGQUIT, &saved_quit_, nullptr);
+}
+
+int run_shell(const std::string& utf8_line) {
   const pid_t child = ::fork();
   if (child == 0) {
     std::signal(SIGINT, SIG_DFL);
@@ -99,11 +105,7 @@ int run_shell(const std::string& utf8_line) {
     ::execl("/bin/sh", "sh", "-c", utf8_line.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
-  const int status = child < 0 ? -1 : wait_for(child);
-
-  ::sigaction(SIGINT, &saved_int, nullptr);
-  ::sigaction(SIGQUIT, &saved_quit, nullptr);
-  return status;
+  return child < 0 ? -1 : wait_for(child);
 }
 
 std::string shell_quote(std::string_view text) {

@@ -2,6 +2,7 @@
 // the running program first.
 #pragma once
 
+#include <csignal>
 #include <string>
 #include <string_view>
 
@@ -16,8 +17,22 @@ std::string program_dir();
 std::string resolve_own_command(std::string_view utf8_line, const std::string& dir);
 
 // Runs the UTF-8 line with /bin/sh -c and waits; returns the exit status, or -1 when
-// the interpreter could not be started. The caller suspends the terminal around it.
+// the interpreter could not be started. The caller suspends the terminal around it and
+// ignores the interrupts meanwhile; the child gets their default handling.
 int run_shell(const std::string& utf8_line);
+
+// SIGINT and SIGQUIT are ignored while it lives, as while a child has the terminal.
+class InterruptsIgnored {
+ public:
+  InterruptsIgnored();
+  ~InterruptsIgnored();
+  InterruptsIgnored(const InterruptsIgnored&) = delete;
+  InterruptsIgnored& operator=(const InterruptsIgnored&) = delete;
+
+ private:
+  struct sigaction saved_int_ {};
+  struct sigaction saved_quit_ {};
+};
 
 // Quotes a text for the shell as one word ('...' with embedded quotes escaped).
 std::string shell_quote(std::string_view text);

@@ -193,21 +193,20 @@ size_t decode_utf8(std::string_view s, size_t i, char32_t& c) {
   return len;
 }
 
-void append_sjis(std::string& out, char32_t c) {
+// False when CP932 has no code for the character.
+bool append_sjis(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
-    return;
+    return true;
   }
   c = cp932_variant(c);
   const char in[4] = {static_cast<char>(c & 0xFF), static_cast<char>((c >> 8) & 0xFF),
                       static_cast<char>((c >> 16) & 0xFF), static_cast<char>((c >> 24) & 0xFF)};
   char buf[4];
   size_t len = sizeof buf;
-  if (convert(utf32_to_sjis(), in, 4, buf, len)) {
-    out.append(buf, len);
-  } else {
-    out += '?';
-  }
+  if (!convert(utf32_to_sjis(), in, 4, buf, len)) return false;
+  out.append(buf, len);
+  return true;
 }
 
 }  // namespace
@@ -218,9 +217,19 @@ std::string utf8_to_sjis(std::string_view utf8) {
   for (size_t i = 0; i < utf8.size();) {
     char32_t c;
     i += decode_utf8(utf8, i, c);
-    append_sjis(out, c);
+    if (c == 0xFFFD || !append_sjis(out, c)) out += '?';
   }
   return out;
+}
+
+bool sjis_of_utf8(std::string_view utf8, std::string& sjis) {
+  sjis.clear();
+  for (size_t i = 0; i < utf8.size();) {
+    char32_t c;
+    i += decode_utf8(utf8, i, c);
+    if (c == 0xFFFD || !append_sjis(sjis, c)) return false;
+  }
+  return true;
 }
 
 }  // namespace pc

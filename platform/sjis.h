@@ -17,6 +17,9 @@ size_t sjis_fit(std::string_view s, size_t max);
 // way to Shift-JIS and U+FFFD on the way to UTF-8, so no text is ever dropped whole.
 std::string sjis_to_utf8(std::string_view sjis);
 std::string utf8_to_sjis(std::string_view utf8);
+// The exact Shift-JIS of a UTF-8 text; false when a character has none (or the UTF-8
+// is broken), so that nothing is ever typed in place of what the user meant.
+bool sjis_of_utf8(std::string_view utf8, std::string& sjis);
 
 // The Unicode character a screen cell shows: a single-byte code (ASCII, half-width
 // katakana, the PC's single-width graphic codes) or a double-byte Shift-JIS code.

@@ -22,18 +22,21 @@ namespace {
 
 // Long enough for the rest of a key's sequence to arrive, short enough to feel instant.
 constexpr int kEscapeTimeoutMs = 50;
+// A terminal sends a paste in one burst; this much silence means its end was lost.
+constexpr int kPasteTimeoutMs = 1000;
 
-// What the program sets on the terminal, and how to leave it as the shell expects:
-// plain colours, a visible default cursor, auto-wrap, the main screen.
-constexpr char kTakeOver[] = "\033[?1049h\033[?7l";
-constexpr char kHandBack[] = "\033[0m\033[?25h\033[0 q\033[?7h\033[?1049l";
+// What the program sets on the terminal (alternate screen, no auto-wrap, bracketed
+// paste), and how to leave it as the shell expects: plain colours, a visible default
+// cursor, auto-wrap, no bracketed paste, the main screen.
+constexpr char kTakeOver[] = "\033[?1049h\033[?7l\033[?2004h";
+constexpr char kHandBack[] = "\033[0m\033[?25h\033[0 q\033[?7h\033[?2004l\033[?1049l";
 
 constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 // Shared with the signal handlers.
 termios g_saved_termios;
 volatile sig_atomic_t g_taken_over = 0;  // raw mode and the alternate screen in force
-int g_resize_pipe[2] = {-1, -1};         // SIGWINCH wakes the key wait through it
+int g_wake_pipe[2] = {-1, -1};  // a resize or a return from a stop wakes the key wait: repaint
 
 void write_all(int fd, const char* data, size_t size) {
   while (size > 0) {
@@ -71,12 +74,16 @@ void on_fatal_signal(int sig) {
   raise(sig);
 }
 
-void on_resize(int) {
-  const int saved_errno = errno;
+void wake_for_repaint() {
   const char wake = 'w';
-  if (write(g_resize_pipe[1], &wake, 1) < 0) {
+  if (write(g_wake_pipe[1], &wake, 1) < 0) {
     // The pipe is full: a wake-up is already waiting.
   }
+}
+
+void on_resize(int) {
+  const int saved_errno = errno;
+  wake_for_repaint();
   errno = saved_errno;
 }
 
@@ -88,10 +95,41 @@ void install(int sig, void (*handler)(int), int flags) {
   sigaction(sig, &sa, nullptr);
 }
 
-bool drain_resize_pipe() {
+// A job-control stop gives the shell its terminal back; on the way on, the program
+// takes it again and repaints. While a child has the terminal it stays the child's.
+void on_stop(int) {
+  const int saved_errno = errno;
+  const bool had_terminal = g_taken_over != 0;
+  hand_back_terminal();
+  install(SIGTSTP, SIG_DFL, 0);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  raise(SIGTSTP);  // stopped here until SIGCONT
+  install(SIGTSTP, on_stop, SA_RESTART);
+  if (had_terminal) {
+    take_over_terminal();
+    wake_for_repaint();
+  }
+  errno = saved_errno;
+}
+
+// Continued after a stop the program did not see coming (SIGSTOP): the shell may have
+// changed the terminal's modes meanwhile.
+void on_continue(int) {
+  const int saved_errno = errno;
+  if (g_taken_over) {
+    take_over_terminal();
+    wake_for_repaint();
+  }
+  errno = saved_errno;
+}
+
+bool drain_wake_pipe() {
   char buf[64];
   bool any = false;
-  while (g_resize_pipe[0] >= 0 && read(g_resize_pipe[0], buf, sizeof buf) > 0) any = true;
+  while (g_wake_pipe[0] >= 0 && read(g_wake_pipe[0], buf, sizeof buf) > 0) any = true;
   return any;
 }
 
@@ -108,10 +146,12 @@ TerminalHost::TerminalHost() {
   boot(*this);
   tty_ = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &g_saved_termios) == 0;
   if (!tty_) return;
-  if (g_resize_pipe[0] < 0 && pipe2(g_resize_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
-    g_resize_pipe[0] = g_resize_pipe[1] = -1;
+  if (g_wake_pipe[0] < 0 && pipe2(g_wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+    g_wake_pipe[0] = g_wake_pipe[1] = -1;
   }
   install(SIGWINCH, on_resize, SA_RESTART);
+  install(SIGTSTP, on_stop, SA_RESTART);
+  install(SIGCONT, on_continue, SA_RESTART);
   for (int sig : kFatalSignals) install(sig, on_fatal_signal, SA_RESETHAND);
   [[maybe_unused]] static const bool restores_at_exit = std::atexit(hand_back_terminal) == 0;
   take_over_terminal();
@@ -123,6 +163,7 @@ TerminalHost::~TerminalHost() { hand_back_terminal(); }
 KeyEvent TerminalHost::wait_key() {
   for (;;) {
     if (const auto key = decoder_.next()) return *key;
+    if (decoder_.take_refusal()) writer_.ring_bell();
     show_screen();
     wait_for_input();
   }
@@ -145,6 +186,8 @@ void TerminalHost::pause_seconds(int seconds) {
 
 int TerminalHost::run_command(std::string_view sjis_line) {
   show_screen_if_room();
+  // From before the terminal is handed over until it is taken back, a Ctrl-C is the child's.
+  const InterruptsIgnored for_the_child;
   suspend();
   const int status = run_shell(resolve_own_command(sjis_to_utf8(sjis_line), program_dir()));
   resume();
@@ -176,20 +219,21 @@ void TerminalHost::show_screen_if_room() {
 
 bool TerminalHost::too_small() const { return tty_ && (columns_ < kColumns || lines_ < kLines); }
 
-// Keys typed meanwhile stay unread: they belong to the screen the user cannot see yet.
+// Keys typed meanwhile are dropped: they were meant for a screen the user could not see.
 void TerminalHost::wait_for_room() {
   while (too_small()) {
     write_out(small_terminal_notice(columns_, lines_));
     writer_.invalidate();
-    pollfd resize{g_resize_pipe[0], POLLIN, 0};
-    poll(&resize, 1, g_resize_pipe[0] >= 0 ? -1 : 1000);
-    drain_resize_pipe();
+    pollfd fds[2] = {{g_wake_pipe[0], POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+    poll(fds, 2, g_wake_pipe[0] >= 0 ? -1 : 1000);
+    if (fds[1].revents != 0) read_input(Input::Drop);
+    drain_wake_pipe();
     read_size();
   }
 }
 
 void TerminalHost::take_resizes() {
-  if (!drain_resize_pipe()) return;
+  if (!drain_wake_pipe()) return;
   read_size();
   writer_.invalidate();
 }
@@ -206,27 +250,27 @@ void TerminalHost::read_size() {
 }
 
 void TerminalHost::wait_for_input() {
-  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_resize_pipe[0], POLLIN, 0}};
-  const int ready = poll(fds, 2, decoder_.escape_pending() ? kEscapeTimeoutMs : -1);
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_wake_pipe[0], POLLIN, 0}};
+  const int timeout = decoder_.escape_pending() ? kEscapeTimeoutMs : decoder_.paste_open() ? kPasteTimeoutMs : -1;
+  const int ready = poll(fds, 2, timeout);
   if (ready == 0) {
     decoder_.timeout();
     return;
   }
-  if (ready > 0 && fds[0].revents != 0) read_input();
+  if (ready > 0 && fds[0].revents != 0) read_input(Input::Keep);
 }
 
-void TerminalHost::read_input() {
+void TerminalHost::read_input(Input what) {
   char buf[256];
   const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
   if (n > 0) {
-    decoder_.feed(std::string_view(buf, static_cast<size_t>(n)));
+    if (what == Input::Keep) decoder_.feed(std::string_view(buf, static_cast<size_t>(n)));
     return;
   }
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
   end_program(1);  // end of input: nobody is left to answer the program
 }
 
-// The interpreter keeps SIGINT and SIGQUIT from this process while the child runs.
 void TerminalHost::suspend() { hand_back_terminal(); }
 
 void TerminalHost::resume() {

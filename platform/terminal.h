@@ -36,7 +36,8 @@ class TerminalHost : public Host {
   void take_resizes();
   void read_size();
   void wait_for_input();
-  void read_input();
+  enum class Input : uint8_t { Keep, Drop };
+  void read_input(Input what);
   void suspend();
   void resume();
 

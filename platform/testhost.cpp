@@ -41,6 +41,12 @@ Keys& Keys::text(std::string_view sjis) {
 
 Keys& Keys::utf8(std::u8string_view t) { return text(utf8_to_sjis(u8(t))); }
 
+Keys& Keys::paste(std::string_view sjis) {
+  for (char c : sjis) events_.push_back(pasted_byte(static_cast<uint8_t>(c)));
+  events_.push_back(named_key(Key::PasteEnd));
+  return *this;
+}
+
 Keys& Keys::key(Key k, int times) {
   for (int i = 0; i < times; ++i) events_.push_back(named_key(k));
   return *this;

@@ -25,12 +25,14 @@ struct ProgramEnded {
 };
 
 // Builds a key script: Shift-JIS text byte by byte ("\r" Return, "\033" ESC, "\t" TAB,
-// "\b" BS), UTF-8 text converted to Shift-JIS, and named keys.
+// "\b" BS), UTF-8 text converted to Shift-JIS, named keys, and pasted text as the
+// terminal's key decoder delivers it.
 class Keys {
  public:
   Keys& text(std::string_view sjis);
   Keys& utf8(std::u8string_view text);
   Keys& key(Key k, int times = 1);
+  Keys& paste(std::string_view sjis);
   operator const std::vector<KeyEvent>&() const { return events_; }
   const std::vector<KeyEvent>& events() const { return events_; }
 

@@ -223,7 +223,7 @@ void Sho::shokuhin_kensaku(int x, int y) {
   locate(x, y + 1, 0);
   pc::con_puts(">");
   for (;;) {
-    const int c = pc::keyboard().getch();
+    const int c = pc::keyboard().getch_text();
     if (c == 27) {
       shokuhinbango = 0;
       return;

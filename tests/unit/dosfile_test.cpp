@@ -152,6 +152,40 @@ TEST_F(DosFile, NamesAreFoundWithoutRegardToLetterCase) {
   EXPECT_EQ(entries("Kondate"), (Lines{"NEW.KDT", "X.KDT"}));
 }
 
+// A DOS disk copied into a folder: its paths from the drive root find their files from
+// where the programs start, and nothing further up.
+TEST_F(DosFile, PathsFromADriveRootStartWhereTheProgramsStart) {
+  fs::create_directories("copy/ZORV/DATA");
+  put("copy/ZORV/DATA/MNAME.DAT", "names");
+  const std::string top = dir_.string();
+  const std::string data = top + "/copy/ZORV/DATA/MNAME.DAT";
+  const struct {
+    const char* start;
+    const char* dos;
+    std::string host;
+  } cases[] = {
+      {"copy/ZORV", "C:\\ZORV\\DATA\\MNAME.DAT", data},
+      {"copy/ZORV", "c:\\zorv\\data\\mname.dat", data},
+      {"copy/ZORV", "\\ZORV\\DATA\\MNAME.DAT", data},
+      {"copy/ZORV/DATA", "C:\\ZORV\\DATA\\MNAME.DAT", data},
+      {"copy/ZORV", "A:\\DATA\\MNAME.DAT", data},
+      {"copy/ZORV", "A:DATA\\MNAME.DAT", "DATA/MNAME.DAT"},
+      {"copy", "A:\\DATA\\MNAME.DAT", top + "/copy/DATA/MNAME.DAT"},  // missing: reported by its reader
+      {"copy", "A:\\ZORV\\DATA\\KONDATE\\", top + "/copy/ZORV/DATA/KONDATE/"},
+      {"copy/ZORV", "/srv/DATA/MNAME.DAT", "/srv/DATA/MNAME.DAT"},
+  };
+  for (const auto& c : cases) {
+    fs::current_path(dir_ / c.start);
+    EXPECT_EQ(pc::host_path(c.dos), c.host) << c.dos << " from " << c.start;
+  }
+  fs::current_path(dir_ / "copy/ZORV");
+  pc::File f;
+  ASSERT_TRUE(f.open("A:\\DATA\\MNAME.DAT", "r"));
+  char buf[16];
+  ASSERT_NE(f.gets(buf, sizeof buf), nullptr);
+  EXPECT_STREQ(buf, "names");
+}
+
 TEST_F(DosFile, ShiftJisNamesBecomeUtf8HostNames) {
   pc::File f;
   ASSERT_TRUE(f.open("環境設定.DAT", "w"));

@@ -42,8 +42,13 @@ TEST_F(DataEnv, AMissingFileIsReportedAndThePrefixStaysEmpty) {
 TEST_F(DataEnv, APrefixOpensTheDataFilesThroughIt) {
   pc::test::TestHost host;
   mname(25);
-  pc::File f;
-  EXPECT_TRUE(f.open(datapath("MNAME.DAT"), "r"));
+  for (const char* prefix : {"data\\\r\n", "A:\\DATA\\\r\n", "\\data\\\r\n"}) {
+    put_host("DATA.ENV", prefix);
+    ev = Env();
+    initenv();
+    pc::File f;
+    EXPECT_TRUE(f.open(datapath("MNAME.DAT"), "r")) << prefix;
+  }
 }
 
 }  // namespace

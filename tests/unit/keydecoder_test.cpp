@@ -19,6 +19,19 @@ struct Expect {
   std::vector<KeyEvent> events;
 };
 
+// Bytes of a pasted text.
+struct Pasted {
+  explicit Pasted(const char* bytes) {
+    for (const char* p = bytes; *p != '\0'; ++p) events.push_back(pasted_byte(static_cast<uint8_t>(*p)));
+  }
+  operator Expect() const {
+    Expect e(Key::PasteEnd);
+    e.events = events;
+    return e;
+  }
+  std::vector<KeyEvent> events;
+};
+
 std::vector<KeyEvent> keys(std::initializer_list<Expect> parts) {
   std::vector<KeyEvent> out;
   for (const Expect& e : parts) out.insert(out.end(), e.events.begin(), e.events.end());
@@ -33,6 +46,7 @@ struct Case {
   std::vector<KeyEvent> before;       // decoded before any silence
   bool pending;                       // an escape still waits for more bytes
   std::vector<KeyEvent> after;        // decoded once the silence times out
+  bool refused = false;               // a character was refused: the bell rings
 };
 
 // Narrow literals are Shift-JIS, so "日本" below is what typed UTF-8 must become.
@@ -67,9 +81,20 @@ const std::vector<Case> kCases = {
     {"Japanese typed in UTF-8", {utf8(u8"日本")}, keys({"日本"}), false, {}},
     {"half-width katakana is one byte", {utf8(u8"ｱｲ")}, keys({"\xb1\xb2"}), false, {}},
     {"UTF-8 split across reads", {"\xe6\x97", "\xa5"}, keys({"日"}), false, {}},
-    {"character without a Shift-JIS code", {utf8(u8"é😀")}, keys({"??"}), false, {}},
-    {"broken UTF-8 resynchronises", {"\xe6\x97" "a\x80\xff" "b"}, keys({"?a??b"}), false, {}},
-    {"overlong UTF-8 form", {"\xe0\x80\x80"}, keys({"?"}), false, {}},
+    {"character without a Shift-JIS code is refused", {utf8(u8"é😀x")}, keys({"x"}), false, {}, true},
+    {"broken UTF-8 is refused and resynchronises", {"\xe6\x97" "a\x80\xff" "b"}, keys({"ab"}), false, {}, true},
+    {"overlong UTF-8 form", {"\xe0\x80\x80"}, {}, false, {}, true},
+    {"a paste", {"\033[200~ab\r\n\tc\x7f\033[201~d"}, keys({Pasted("ab\r\n\tc\x7f"), Key::PasteEnd, "d"}), false,
+     {}},
+    {"a paste in UTF-8 across reads", {"\033[20", "0~\xe6\x97", "\xa5\033[2", "01~"},
+     keys({Pasted("日"), Key::PasteEnd}), false, {}},
+    {"keys inside a paste do nothing", {"\033[200~\033[A\033OP\033[[A\033x\033[201~"},
+     keys({Pasted("x"), Key::PasteEnd}), false, {}},
+    {"a refused character inside a paste", {"\033[200~a" + utf8(u8"😀") + "b\033[201~"},
+     keys({Pasted("ab"), Key::PasteEnd}), false, {}, true},
+    {"silence ends a paste", {"\033[200~a"}, keys({Pasted("a")}), false, keys({Key::PasteEnd})},
+    {"a lone ESC in a paste", {"\033[200~\033"}, {}, true, {}},
+    {"an end without a start is nothing", {"\033[201~a"}, keys({"a"}), false, {}},
     {"timeout with nothing pending", {"x"}, keys({"x"}), false, {}},
 };
 
@@ -82,6 +107,8 @@ TEST(KeyDecoder, TerminalSequences) {
     while (const auto e = decoder.next()) got.push_back(*e);
     EXPECT_EQ(got, c.before);
     EXPECT_EQ(decoder.escape_pending(), c.pending);
+    EXPECT_EQ(decoder.take_refusal(), c.refused);
+    EXPECT_FALSE(decoder.take_refusal());
     decoder.timeout();
     got.clear();
     while (const auto e = decoder.next()) got.push_back(*e);

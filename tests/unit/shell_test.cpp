@@ -82,16 +82,19 @@ TEST(RunShell, ChildSeesTheNestedMarkerAndTheCallerDoesNot) {
   EXPECT_EQ(std::getenv("VAXEL_NESTED"), nullptr);
 }
 
-TEST(RunShell, CallerIgnoresInterruptsWhileWaitingAndRestoresItsHandlers) {
+TEST(RunShell, InterruptsAreIgnoredWhileTheChildRunsAndTheHandlersComeBack) {
   struct sigaction before;
   ASSERT_EQ(sigaction(SIGINT, nullptr, &before), 0);
-  // Without the ignoring, the interrupt would end the test program.
-  EXPECT_EQ(pc::run_shell("kill -INT $PPID; kill -QUIT $PPID; exit 5"), 5);
+  {
+    const pc::InterruptsIgnored quiet;
+    // Without the ignoring, the interrupt would end the test program.
+    EXPECT_EQ(pc::run_shell("kill -INT $PPID; kill -QUIT $PPID; exit 5"), 5);
+    // The child itself gets the default handling back.
+    EXPECT_EQ(pc::run_shell("kill -INT $$"), 128 + SIGINT);
+  }
   struct sigaction after;
   ASSERT_EQ(sigaction(SIGINT, nullptr, &after), 0);
   EXPECT_EQ(after.sa_handler, before.sa_handler);
-  // The child itself gets the default handling back.
-  EXPECT_EQ(pc::run_shell("kill -INT $$"), 128 + SIGINT);
 }
 
 TEST(ShellQuote, AnyTextComesBackThroughTheShellAsOneWord) {
