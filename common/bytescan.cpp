@@ -31,7 +31,7 @@ bool any(Lanes v) {
 }  // namespace
 
 // A candidate is a position whose first and last needle bytes both match; only those
-// are compared whole, and they are rare in text.
+// are compared whole, and they are rare in text. Two groups of lanes share one test.
 size_t find_bytes(std::string_view hay, std::string_view needle, size_t from) {
   const size_t m = needle.size();
   if (from > hay.size() || hay.size() - from < m) return std::string_view::npos;
@@ -40,13 +40,22 @@ size_t find_bytes(std::string_view hay, std::string_view needle, size_t from) {
   const Lanes first = splat(needle.front());
   const Lanes last = splat(needle.back());
   const char* h = hay.data();
-  size_t i = from;
-  for (; i + kLanes <= last_start + 1; i += kLanes) {
-    const Lanes candidates = (load(h + i) == first) & (load(h + i + m - 1) == last);
-    if (!any(candidates)) continue;
+  auto candidates_at = [&](size_t at) {
+    return reinterpret_cast<Lanes>((load(h + at) == first) & (load(h + at + m - 1) == last));
+  };
+  auto match_in = [&](size_t at, Lanes candidates) {
     for (size_t k = 0; k < kLanes; ++k) {
-      if (candidates[k] != 0 && std::memcmp(h + i + k, needle.data(), m) == 0) return i + k;
+      if (candidates[k] != 0 && std::memcmp(h + at + k, needle.data(), m) == 0) return at + k;
     }
+    return std::string_view::npos;
+  };
+  size_t i = from;
+  for (; i + 2 * kLanes <= last_start + 1; i += 2 * kLanes) {
+    const Lanes low = candidates_at(i);
+    const Lanes high = candidates_at(i + kLanes);
+    if (!any(low | high)) continue;
+    if (const size_t at = match_in(i, low); at != std::string_view::npos) return at;
+    if (const size_t at = match_in(i + kLanes, high); at != std::string_view::npos) return at;
   }
   for (; i <= last_start; ++i) {
     if (std::memcmp(h + i, needle.data(), m) == 0) return i;
@@ -55,18 +64,25 @@ size_t find_bytes(std::string_view hay, std::string_view needle, size_t from) {
 }
 
 size_t count_bytes(std::string_view text, char c) {
-  // A lane counts up to 255 matches before the counts are added up.
-  constexpr size_t kRound = 255 * kLanes;
+  // Four groups of lanes count up to 255 matches each before the counts are added up.
+  constexpr size_t kStep = 4 * kLanes;
+  constexpr size_t kRound = 255 * kStep;
   const Lanes wanted = splat(c);
+  auto matches_at = [&](const char* at) { return reinterpret_cast<Lanes>(load(at) == wanted); };
   const char* p = text.data();
   const size_t n = text.size();
   size_t total = 0;
   size_t i = 0;
-  while (n - i >= kLanes) {
-    Lanes counts = {};
-    const size_t end = i + std::min(kRound, (n - i) / kLanes * kLanes);
-    for (; i < end; i += kLanes) counts -= reinterpret_cast<Lanes>(load(p + i) == wanted);
-    for (size_t k = 0; k < kLanes; ++k) total += counts[k];
+  while (n - i >= kStep) {
+    Lanes counts0 = {}, counts1 = {}, counts2 = {}, counts3 = {};
+    const size_t end = i + std::min(kRound, (n - i) / kStep * kStep);
+    for (; i < end; i += kStep) {
+      counts0 -= matches_at(p + i);
+      counts1 -= matches_at(p + i + kLanes);
+      counts2 -= matches_at(p + i + 2 * kLanes);
+      counts3 -= matches_at(p + i + 3 * kLanes);
+    }
+    for (size_t k = 0; k < kLanes; ++k) total += counts0[k] + counts1[k] + counts2[k] + counts3[k];
   }
   for (; i < n; ++i) total += p[i] == c ? 1 : 0;
   return total;

@@ -88,9 +88,25 @@ Pen neutral(Pen p) {
   return p;
 }
 
-bool plain_blank(const Shown& s) {
+bool neutral_blank(const Shown& s) {
   return s.part == Shown::Part::Single && s.glyph == U' ' && s.pen.bg == kTerminalColour && !s.pen.underline;
 }
+
+// A blank that erasing with this pen gives: erased cells take the background colour.
+bool plain_blank(const Shown& s, const Pen& pen) {
+  return s.part == Shown::Part::Single && s.glyph == U' ' && s.pen == pen && !pen.underline;
+}
+
+// "\033[nC" and its kin; a count of 1 is left out.
+std::string csi_bytes(int n, char final_byte) {
+  std::string out = "\033[";
+  if (n != 1) out += std::to_string(n);
+  out += final_byte;
+  return out;
+}
+
+// What erasing a run inside a line costs besides the erase: the move past it.
+constexpr int kMoveAfterErase = 4;
 
 // A glyph after which the terminal's cursor column is not certain.
 bool uncertain_width(const Shown& s) {
@@ -103,21 +119,24 @@ std::string TermWriter::flush(const Screen& screen, const Console& console) {
   const Frame next = render(screen);
   const bool all = !valid_;
   if (all) {
-    out_ += "\033[0m\033[2J";
+    out_ += "\033[0m";
     pen_ = Pen{};
     cursor_known_ = false;
     cursor_visible_.reset();
     cursor_shape_.reset();
   }
+  if (!console.cursor_visible()) show_cursor(false);  // hidden before anything is drawn
   for (int y = 0; y < kLines; ++y) draw_row(y, next, all);
   shown_ = next;
   valid_ = true;
-  finish_cursor(console);
+  if (console.cursor_visible()) place_cursor(console);
   if (bell_) out_ += '\a';
   bell_ = false;
   return std::exchange(out_, std::string());
 }
 
+// Blank runs are erased in their colour rather than written: a repaint touches only the
+// 80 x 25 cells and sends little more than their text.
 void TermWriter::draw_row(int y, const Frame& next, bool all) {
   bool redraw_next = false;
   for (int x = 0; x < kColumns;) {
@@ -125,16 +144,49 @@ void TermWriter::draw_row(int y, const Frame& next, bool all) {
     const Shown& cell = next[i];
     const int width = cell.part == Shown::Part::Left ? 2 : 1;
     const bool changed = all || redraw_next || cell != shown_[i] || (width == 2 && next[i + 1] != shown_[i + 1]);
-    if (changed) fill_gap(x, y, next);
-    redraw_next = changed && draw(x, y, cell);
+    if (!changed) {
+      x += width;
+      continue;
+    }
+    const int erasable = erasable_run(next, x, y, all);
+    if (erasable > 0) {
+      erase(x, y, erasable, cell.pen);
+      redraw_next = false;
+      x += erasable;
+      continue;
+    }
+    fill_gap(x, y, next);
+    redraw_next = draw(x, y, cell);
     x += width;
   }
+}
+
+// The plain blanks of one pen from x on, up to the last one that changed; 0 when
+// writing them is as short as erasing them.
+int TermWriter::erasable_run(const Frame& next, int x, int y, bool all) const {
+  const Pen pen = next[cell_index(x, y)].pen;
+  int end = x;  // one past the last blank that changed
+  for (int k = x; k < kColumns; ++k) {
+    const Shown& c = next[cell_index(k, y)];
+    if (!plain_blank(c, pen)) break;
+    if (all || c != shown_[cell_index(k, y)]) end = k + 1;
+  }
+  const int run = end - x;
+  const int cost = static_cast<int>(csi_bytes(run, 'X').size()) + (end < kColumns ? kMoveAfterErase : 0);
+  return run > cost ? run : 0;
+}
+
+void TermWriter::erase(int x, int y, int cells, const Pen& pen) {
+  move_to(x, y);
+  use_pen(pen);
+  out_ += csi_bytes(cells, 'X');
 }
 
 // Brings the cursor up to x by writing again the few cells it would skip, when that
 // is shorter than moving it.
 void TermWriter::fill_gap(int x, int y, const Frame& next) {
-  if (!cursor_known_ || !pen_ || cursor_y_ != y || cursor_x_ >= x || x - cursor_x_ > kMaxGapFill) return;
+  if (!cursor_known_ || !pen_ || cursor_y_ != y || cursor_x_ >= x) return;
+  if (x - cursor_x_ >= static_cast<int>(move_bytes(x, y).size())) return;
   for (int k = cursor_x_; k < x; ++k) {
     const Shown& c = next[cell_index(k, y)];
     if (c.part != Shown::Part::Single || c.glyph >= 0x80 || c.pen != *pen_) return;
@@ -173,13 +225,30 @@ bool TermWriter::draw(int x, int y, const Shown& cell) {
   return false;
 }
 
+// The shortest way from the known cursor position: CR, LF, a relative move, or an
+// absolute one. LF only moves down: the terminal runs without output processing.
+std::string TermWriter::move_bytes(int x, int y) const {
+  std::string best = "\033[";
+  if (y > 0 || x > 0) best += std::to_string(y + 1);
+  if (x > 0) best += ";" + std::to_string(x + 1);
+  best += 'H';
+  if (!cursor_known_) return best;
+  auto consider = [&best](std::string candidate) {
+    if (candidate.size() < best.size()) best = std::move(candidate);
+  };
+  if (y == cursor_y_) {
+    if (x == 0) consider("\r");
+    consider(x > cursor_x_ ? csi_bytes(x - cursor_x_, 'C') : csi_bytes(cursor_x_ - x, 'D'));
+  } else if (y == cursor_y_ + 1) {
+    if (x == 0) consider("\r\n");
+    if (x == cursor_x_) consider("\n");
+  }
+  return best;
+}
+
 void TermWriter::move_to(int x, int y) {
   if (cursor_known_ && x == cursor_x_ && y == cursor_y_) return;
-  out_ += "\033[";
-  append_number(out_, y + 1);
-  out_ += ';';
-  append_number(out_, x + 1);
-  out_ += 'H';
+  out_ += move_bytes(x, y);
   cursor_known_ = true;
   cursor_x_ = x;
   cursor_y_ = y;
@@ -197,16 +266,20 @@ void TermWriter::use_pen(const Pen& pen) {
   pen_ = pen;
 }
 
-void TermWriter::finish_cursor(const Console& console) {
+void TermWriter::show_cursor(bool visible) {
+  if (cursor_visible_ == visible) return;
+  cursor_visible_ = visible;
+  out_ += visible ? "\033[?25h" : "\033[?25l";
+}
+
+// A hidden cursor is neither moved nor shaped: nobody sees it.
+void TermWriter::place_cursor(const Console& console) {
   move_to(console.x(), console.y());
-  if (cursor_visible_ != console.cursor_visible()) {
-    cursor_visible_ = console.cursor_visible();
-    out_ += *cursor_visible_ ? "\033[?25h" : "\033[?25l";
-  }
   if (cursor_shape_ != console.cursor_shape()) {
     cursor_shape_ = console.cursor_shape();
     out_ += *cursor_shape_ == CursorShape::Blinking ? "\033[1 q" : "\033[2 q";
   }
+  show_cursor(true);
 }
 
 std::string plain_screen(const Screen& screen, int last_row) {
@@ -214,7 +287,7 @@ std::string plain_screen(const Screen& screen, int last_row) {
   for (Shown& s : frame) s.pen = neutral(s.pen);
   auto row_end = [&frame](int y) {
     int end = kColumns;
-    while (end > 0 && plain_blank(frame[cell_index(end - 1, y)])) --end;
+    while (end > 0 && neutral_blank(frame[cell_index(end - 1, y)])) --end;
     return end;
   };
   int rows = std::clamp(last_row, 0, kLines - 1) + 1;

@@ -44,12 +44,16 @@ class TermWriter {
 
  private:
   void draw_row(int y, const Frame& next, bool all);
+  int erasable_run(const Frame& next, int x, int y, bool all) const;
+  void erase(int x, int y, int cells, const Pen& pen);
   bool draw(int x, int y, const Shown& cell);
   void fill_gap(int x, int y, const Frame& next);
+  std::string move_bytes(int x, int y) const;
   void move_to(int x, int y);
   void advance(int cells);
   void use_pen(const Pen& pen);
-  void finish_cursor(const Console& console);
+  void show_cursor(bool visible);
+  void place_cursor(const Console& console);
 
   std::string out_;
   Frame shown_{};

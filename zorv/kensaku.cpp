@@ -1,6 +1,8 @@
 #include "kensaku.h"
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -45,19 +47,21 @@ int leading_number(std::string_view moji) {
 // whatever the file holds.
 class LineBlocks {
  public:
-  explicit LineBlocks(pc::File& f) : f_(f) {}
+  explicit LineBlocks(pc::File& f) : f_(f), buf_(new char[kLongestLine + kBlockSize]) {}
 
   // The next lines, each ended by LF but maybe the file's last; empty at the end.
   std::string_view next() {
-    buf_.erase(0, handed_out_);
+    std::memmove(buf_.get(), buf_.get() + handed_out_, size_ - handed_out_);
+    size_ -= handed_out_;
     for (;;) {
-      const size_t last_newline = buf_.rfind('\n');
-      if (last_newline != std::string::npos || ended_) {
-        handed_out_ = last_newline != std::string::npos ? last_newline + 1 : buf_.size();
-        return std::string_view(buf_).substr(0, handed_out_);
+      const std::string_view held(buf_.get(), size_);
+      const size_t last_newline = held.rfind('\n');
+      if (last_newline != std::string_view::npos || ended_) {
+        handed_out_ = last_newline != std::string_view::npos ? last_newline + 1 : size_;
+        return held.substr(0, handed_out_);
       }
-      if (buf_.size() > kLongestLine) {
-        buf_.resize(kLongestLine);
+      if (size_ > kLongestLine) {
+        size_ = kLongestLine;
         skipping_ = true;
       }
       read_more();
@@ -66,28 +70,27 @@ class LineBlocks {
 
  private:
   void read_more() {
-    const size_t old = buf_.size();
-    buf_.resize(old + kBlockSize);
-    const size_t n = f_.read(buf_.data() + old, kBlockSize);
-    buf_.resize(old + n);
+    char* fresh = buf_.get() + size_;
+    size_t n = f_.read(fresh, kBlockSize);
     if (n == 0) ended_ = true;
-    const size_t ctrl_z = buf_.find('\x1A', old);
-    if (ctrl_z != std::string::npos) {
-      buf_.resize(ctrl_z);
+    if (const void* ctrl_z = std::memchr(fresh, '\x1A', n)) {
+      n = static_cast<size_t>(static_cast<const char*>(ctrl_z) - fresh);
       ended_ = true;
     }
-    if (!skipping_) return;
-    const size_t line_end = buf_.find('\n', old);
-    if (line_end == std::string::npos) {
-      buf_.resize(old);
-      return;
+    if (skipping_) {
+      const void* line_end = std::memchr(fresh, '\n', n);
+      if (line_end == nullptr) return;  // still inside the long line
+      const size_t kept = static_cast<size_t>(static_cast<const char*>(line_end) - fresh);
+      std::memmove(fresh, fresh + kept, n - kept);
+      n -= kept;
+      skipping_ = false;
     }
-    buf_.erase(old, line_end - old);
-    skipping_ = false;
+    size_ += n;
   }
 
   pc::File& f_;
-  std::string buf_;
+  std::unique_ptr<char[]> buf_;  // the unfinished line before, then the bytes read
+  size_t size_ = 0;
   size_t handed_out_ = 0;
   bool skipping_ = false;  // dropping the rest of an overlong line
   bool ended_ = false;

@@ -13,9 +13,11 @@
 namespace pc {
 namespace {
 
-// Enough of a terminal to replay what the writer sends: CUP, CHA, ED 2, SGR colours,
-// UTF-8 text with wide glyphs, auto-wrap off. ambiguous_wide chooses how it draws
-// East Asian Ambiguous glyphs (box drawing, ※, ①), as terminals differ there.
+// Enough of a terminal to replay what the writer sends: CR, LF (without a carriage
+// return, as with output processing off), CUP, CHA, CUF, CUB, ECH, ED 2, SGR colours,
+// UTF-8 text with wide glyphs, auto-wrap off; larger than the PC's screen.
+// ambiguous_wide chooses how it draws East Asian Ambiguous glyphs (box drawing, ※, ①),
+// as terminals differ there.
 class FakeTerminal {
  public:
   explicit FakeTerminal(bool ambiguous_wide = false) : ambiguous_wide_(ambiguous_wide) {}
@@ -51,6 +53,8 @@ class FakeTerminal {
   size_t step(std::string_view s, size_t i) {
     const auto b = static_cast<uint8_t>(s[i]);
     if (b == 0x1B && i + 1 < s.size() && s[i + 1] == '[') return csi(s, i + 2);
+    if (b == '\r') x_ = 0;
+    if (b == '\n') y_ = std::min(y_ + 1, kTermLines - 1);
     if (b < 0x20) return i + 1;
     size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
     char32_t c = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
@@ -77,11 +81,21 @@ class FakeTerminal {
 
   void final_byte(char f, const std::vector<int>& p) {
     const auto one_based = [&p](size_t k) { return k < p.size() && p[k] > 0 ? p[k] - 1 : 0; };
+    const int count = p[0] > 0 ? p[0] : 1;
     if (f == 'H') {
       y_ = one_based(0);
       x_ = one_based(1);
     } else if (f == 'G') {
       x_ = one_based(0);
+    } else if (f == 'C') {
+      x_ = std::min(x_ + count, kTermColumns - 1);
+    } else if (f == 'D') {
+      x_ = std::max(x_ - count, 0);
+    } else if (f == 'X') {
+      for (int k = 0; k < count && x_ + k < kTermColumns; ++k) {
+        unsplit(x_ + k);
+        cells_[y_][x_ + k] = Cell{' ', fg_, bg_};
+      }
     } else if (f == 'J' && p[0] == 2) {
       for (auto& row : cells_) row.fill(Cell{' ', fg_, bg_});
     } else if (f == 'm') {
@@ -104,22 +118,24 @@ class FakeTerminal {
   void unsplit(int x) {
     auto& row = cells_[y_];
     if (row[x].ch == kCovered && x > 0) row[x - 1].ch = ' ';
-    if (x + 1 < kColumns && row[x + 1].ch == kCovered) row[x + 1].ch = ' ';
+    if (x + 1 < kTermColumns && row[x + 1].ch == kCovered) row[x + 1].ch = ' ';
     row[x].ch = ' ';
   }
 
   void put(char32_t c) {
     const int w = width(c);
-    if (x_ + w > kColumns) x_ = kColumns - w;
+    if (x_ + w > kTermColumns) x_ = kTermColumns - w;
     unsplit(x_);
     if (w == 2) unsplit(x_ + 1);
     cells_[y_][x_] = Cell{c, fg_, bg_};
     if (w == 2) cells_[y_][x_ + 1] = Cell{kCovered, fg_, bg_};
-    x_ = std::min(x_ + w, kColumns - 1);
+    x_ = std::min(x_ + w, kTermColumns - 1);
   }
 
+  static constexpr int kTermColumns = 100;
+  static constexpr int kTermLines = 30;
   bool ambiguous_wide_;
-  std::array<std::array<Cell, kColumns>, kLines> cells_{};
+  std::array<std::array<Cell, kTermColumns>, kTermLines> cells_{};
   int x_ = 0, y_ = 0;
   int fg_ = 39, bg_ = 49;
 };
@@ -170,11 +186,23 @@ TEST_F(TermWriterTest, GraphicCodesDrawABox) {
   EXPECT_EQ(term.line(7), utf8(u8"          └──┘"));
 }
 
-TEST_F(TermWriterTest, FirstFrameStartsWithAClearedScreen) {
-  EXPECT_EQ(flush().rfind("\033[0m\033[2J", 0), 0u);
+// A repaint erases the 80 x 25 cells in their colours and writes only what is not
+// blank; the rest of a larger terminal is left alone.
+TEST_F(TermWriterTest, ARepaintCoversTheScreenAndNothingElse) {
+  FakeTerminal term;
+  const std::string junk(100, '#');
+  for (int y = 0; y < 30; ++y) term.play("\033[" + std::to_string(y + 1) + "H" + junk);
+  put_text(screen, 2, 1, "menu");
+  screen.put_single(40, 10, ' ', 0xE5);  // a reverse blank keeps its colour
+  const std::string bytes = flush();
+  term.play(bytes);
+  EXPECT_EQ(term.line(0), std::string(80, ' ') + std::string(20, '#'));
+  EXPECT_EQ(term.line(1), "  menu" + std::string(74, ' ') + std::string(20, '#'));
+  EXPECT_EQ(term.bg(40, 10), 47);
+  EXPECT_EQ(term.bg(41, 10), 40);
+  EXPECT_EQ(term.line(25), junk);
+  EXPECT_LT(bytes.size(), 400u);  // 2,000 cells, nearly all blank
   EXPECT_EQ(flush(), "");
-  writer.invalidate();
-  EXPECT_EQ(flush().rfind("\033[0m\033[2J", 0), 0u);
 }
 
 // Each terminal draws ※ and ① either narrow or wide; the cells after them keep their
@@ -211,9 +239,50 @@ TEST_F(TermWriterTest, CellAfterALineGlyphIsRedrawn) {
 TEST_F(TermWriterTest, OneChangedCellSendsOnlyThatCell) {
   flush();
   screen.put_single(4, 2, 'X', attr::kWhite);
-  EXPECT_EQ(flush(), "\033[3;5HX\033[1;1H");
+  EXPECT_EQ(flush(), "\033[3;5HX\033[H");
   console.move_to(10, 3);
   EXPECT_EQ(flush(), "\033[4;11H");
+  console.move_to(3, 3);
+  EXPECT_EQ(flush(), "\033[7D");
+}
+
+// A hidden cursor is not moved after the cells and never shaped.
+TEST_F(TermWriterTest, AHiddenCursorStaysWhereTheDrawingEnded) {
+  console.set_cursor_visible(false);
+  flush();
+  screen.put_single(21, 1, '7', attr::kWhite);
+  console.move_to(30, 5);
+  console.set_cursor_shape(CursorShape::Steady);
+  EXPECT_EQ(flush(), "\033[2;22H7");
+  console.set_cursor_visible(true);
+  EXPECT_EQ(flush(), "\033[6;31H\033[2 q\033[?25h");
+}
+
+TEST_F(TermWriterTest, MovesTakeTheShortestForm) {
+  flush();
+  const struct {
+    int x, y;
+    const char* bytes;
+  } cases[] = {{0, 1, "\n"}, {0, 1, ""}, {5, 1, "\033[5C"}, {5, 2, "\n"}, {0, 2, "\r"}, {1, 2, "\033[C"},
+               {70, 20, "\033[21;71H"}, {0, 0, "\033[H"}, {0, 3, "\033[4H"}};
+  for (const auto& c : cases) {
+    console.move_to(c.x, c.y);
+    EXPECT_EQ(flush(), c.bytes) << c.x << "," << c.y;
+  }
+}
+
+// A cleared run is erased; a run of a few blanks is written.
+TEST_F(TermWriterTest, BlankRunsAreErasedInTheirColour) {
+  put_text(screen, 0, 3, std::string(60, 'a'));
+  FakeTerminal term;
+  term.play(flush());
+  for (int x = 10; x < 50; ++x) screen.put_single(x, 3, ' ', attr::kWhite);
+  screen.put_single(55, 3, ' ', attr::kWhite);
+  const std::string bytes = flush();
+  term.play(bytes);
+  EXPECT_EQ(term.line(3), std::string(10, 'a') + std::string(40, ' ') + "aaaaa aaaa");
+  EXPECT_NE(bytes.find("\033[40X"), std::string::npos);
+  EXPECT_NE(bytes.find(' '), std::string::npos);  // the single blank at 55
 }
 
 // Writing a few unchanged blanks again is shorter than moving over them, when they
@@ -224,14 +293,14 @@ TEST_F(TermWriterTest, NearbyChangesShareOneMove) {
   put_text(screen, 3, 2, "Y", 0x41);
   put_text(screen, 10, 2, "P");
   put_text(screen, 13, 2, "Q");
-  EXPECT_EQ(flush(), "\033[3;1H\033[31mX\033[3;4HY\033[3;11H\033[37mP  Q\033[1;1H");
+  EXPECT_EQ(flush(), "\033[3H\033[31mX\033[2CY\033[6C\033[37mP  Q\033[H");
 }
 
 TEST_F(TermWriterTest, ChangedWidePairIsSentWhole) {
   put_text(screen, 10, 3, "日");
   flush();
   put_text(screen, 10, 3, "本");
-  EXPECT_EQ(flush(), "\033[4;11H" + utf8(u8"本") + "\033[1;1H");
+  EXPECT_EQ(flush(), "\033[4;11H" + utf8(u8"本") + "\033[H");
 }
 
 TEST_F(TermWriterTest, AttributeRunsShareOneSgr) {

@@ -1,0 +1,231 @@
+// Bytes the terminal gets for one key on the programs' real screens, against what the
+// changed cells need by themselves, and for a full repaint of those screens.
+//
+// A changed run's own bytes: one absolute move, an SGR where the look changes, its
+// glyphs, and for a wide glyph a terminal may draw narrow the blank and the move that
+// keep the next column in place. A repaint's own bytes: each line erased in its
+// colour, then its runs of non-blank cells written that way.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/env.h"
+#include "common/shokuhin.h"
+#include "mzorv/mzorv.h"
+#include "platform/machine.h"
+#include "platform/sjis.h"
+#include "platform/termwriter.h"
+#include "platform/testhost.h"
+#include "zorv/kensaku.h"
+#include "zorv/shokuhin.h"
+
+namespace {
+
+using pc::Key;
+using pc::test::Keys;
+
+// A data directory of 60 foods and 25 nutrients in a temporary folder, made current
+// (narrow literals are Shift-JIS already).
+class Kitchen {
+ public:
+  Kitchen() {
+    char tmpl[] = "/tmp/screen-bytes-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    std::ofstream("DATA.ENV", std::ios::binary) << "\r\n";
+    std::ofstream mname("MNAME.DAT", std::ios::binary);
+    for (int i = 1; i <= 25; ++i) mname << "栄養素" << i << " 6.1 " << i << " Y 100\r\n";
+    mname << "廃棄率 5.1 26 Y 100\r\n食品群 5.0 27 Y 100\r\n";
+    std::ofstream names("FNAME40.DAT", std::ios::binary);
+    std::ofstream table("FTABLE25.DAT", std::ios::binary);
+    for (int n = 1; n <= 60; ++n) {
+      names << name40(("食品" + std::to_string(n)).c_str()).c_str() << "\r\n";
+      Element e;
+      for (int k = 0; k < kEiyosoMax; ++k) e.element[k] = static_cast<float>(n * 10 + k);
+      uint8_t bytes[kElementSize];
+      pack_element(e, bytes);
+      table.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    }
+  }
+  ~Kitchen() {
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(dir_);
+  }
+
+ private:
+  std::filesystem::path dir_, old_;
+};
+
+// The look of a cell, as far as the terminal sees it.
+struct Look {
+  uint8_t attr;
+  int plane;
+  bool operator==(const Look&) const = default;
+};
+
+Look look_at(const pc::Screen& s, int x, int y) { return {s.at(x, y).attr, s.plane_colour_at(x, y)}; }
+
+size_t cup_bytes(int x, int y) { return 4 + std::to_string(y + 1).size() + std::to_string(x + 1).size(); }
+constexpr size_t kSgrBytes = 8;  // "\033[3f;4bm"
+
+size_t glyph_bytes(const pc::Screen& s, int x, int y, int& width) {
+  const pc::Cell& c = s.at(x, y);
+  std::string utf8;
+  width = 1;
+  if (c.half == pc::Half::Left && x + 1 < pc::kColumns) {
+    const char32_t g = pc::double_glyph(c.code);
+    pc::append_utf8(utf8, g);
+    width = 2;
+    if (!pc::glyph_surely_wide(g)) return utf8.size() + 1 + cup_bytes(x + 1, y) + cup_bytes(x, y);
+    return utf8.size();
+  }
+  pc::append_utf8(utf8, pc::single_glyph(static_cast<uint8_t>(c.code)));
+  return utf8.size();
+}
+
+bool same_cell(const pc::Screen& a, const pc::Screen& b, int x, int y) {
+  return a.at(x, y) == b.at(x, y) && look_at(a, x, y) == look_at(b, x, y);
+}
+
+// The own bytes of the cells that changed from before to after; the look is sent
+// where it differs from the look sent last, and once at the start.
+size_t changed_cells_bytes(const pc::Screen& before, const pc::Screen& after) {
+  size_t total = 0;
+  bool pen_known = false;
+  Look pen{};
+  for (int y = 0; y < pc::kLines; ++y) {
+    bool in_run = false;
+    for (int x = 0; x < pc::kColumns;) {
+      if (same_cell(before, after, x, y)) {
+        in_run = false;
+        ++x;
+        continue;
+      }
+      if (!in_run) total += cup_bytes(x, y);
+      const Look l = look_at(after, x, y);
+      if (!pen_known || l != pen) total += kSgrBytes;
+      in_run = true;
+      pen_known = true;
+      pen = l;
+      int width = 1;
+      total += glyph_bytes(after, x, y, width);
+      x += width;
+    }
+  }
+  return total;
+}
+
+bool blank(const pc::Screen& s, int x, int y, const Look& ground) {
+  const pc::Cell& c = s.at(x, y);
+  return c.half == pc::Half::Single && (c.code == ' ' || (c.attr & pc::attr::kVisible) == 0) &&
+         look_at(s, x, y) == ground;
+}
+
+// Every line erased in the colour of its first cell, then what is not blank.
+size_t repaint_bytes(const pc::Screen& s) {
+  size_t total = 0;
+  for (int y = 0; y < pc::kLines; ++y) {
+    const Look ground = look_at(s, 0, y);
+    total += cup_bytes(0, y) + kSgrBytes + 6;  // "\033[80X"
+    bool in_run = false;
+    Look pen = ground;
+    for (int x = 0; x < pc::kColumns;) {
+      if (blank(s, x, y, ground)) {
+        in_run = false;
+        ++x;
+        continue;
+      }
+      if (!in_run) total += cup_bytes(x, y);
+      const Look l = look_at(s, x, y);
+      if (l != pen) total += kSgrBytes;
+      in_run = true;
+      pen = l;
+      int width = 1;
+      total += glyph_bytes(s, x, y, width);
+      x += width;
+    }
+  }
+  return total;
+}
+
+// What the writer sent at each key wait of a run, with the screen it showed.
+struct Shot {
+  std::string bytes;
+  pc::Screen screen;
+};
+
+std::vector<Shot> shots_of(const std::vector<pc::KeyEvent>& keys, const std::function<void()>& program) {
+  Kitchen kitchen;
+  pc::test::TestHost host(keys);
+  initenv();
+  pc::TermWriter writer;
+  std::vector<Shot> shots;
+  host.on_key_wait = [&] { shots.push_back({writer.flush(pc::screen(), pc::console()), pc::screen()}); };
+  pc::test::run(program);
+  return shots;
+}
+
+// The bytes of the last key against the changed cells' own bytes.
+void key_case(benchmark::State& state, const Keys& keys, const std::function<void()>& program) {
+  size_t bytes = 0, own = 0;
+  for (auto _ : state) {
+    const std::vector<Shot> shots = shots_of(keys, program);
+    const Shot& before = shots[shots.size() - 2];
+    const Shot& after = shots.back();
+    bytes = after.bytes.size();
+    own = changed_cells_bytes(before.screen, after.screen);
+    if (std::getenv("SHOW_BYTES") != nullptr) std::fprintf(stderr, "%s\n", after.bytes.c_str());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+  state.counters["own"] = static_cast<double>(own);
+  state.counters["ratio"] = static_cast<double>(bytes) / static_cast<double>(own);
+}
+
+// A full repaint of the screen the keys lead to, against erasing and writing its text.
+void repaint_case(benchmark::State& state, const Keys& keys, const std::function<void()>& program) {
+  size_t bytes = 0, own = 0;
+  for (auto _ : state) {
+    const std::vector<Shot> shots = shots_of(keys, program);
+    pc::TermWriter fresh;
+    pc::console().set_cursor_visible(false);
+    bytes = fresh.flush(shots.back().screen, pc::console()).size();
+    own = repaint_bytes(shots.back().screen);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+  state.counters["own"] = static_cast<double>(own);
+  state.counters["ratio"] = static_cast<double>(bytes) / static_cast<double>(own);
+}
+
+const Keys kLauncherDown = Keys().key(Key::Down);
+const Keys kValueDigit = Keys().text("1\r5");
+const Keys kHighlightMove = Keys().utf8(u8"食品\r").key(Key::Down);
+const Keys kPageFlip = Keys().utf8(u8"食品\r").key(Key::Down, 18);
+
+void search_panel() { sh.shokuhin_kensaku(35, 1); }
+
+void BM_KeyLauncherDown(benchmark::State& s) { key_case(s, kLauncherDown, mzorv_main); }
+void BM_KeyValueDigit(benchmark::State& s) { key_case(s, kValueDigit, shokuhintese); }
+void BM_KeyHighlightMove(benchmark::State& s) { key_case(s, kHighlightMove, search_panel); }
+void BM_KeyPageFlip(benchmark::State& s) { key_case(s, kPageFlip, search_panel); }
+void BM_RepaintLauncher(benchmark::State& s) { repaint_case(s, kLauncherDown, mzorv_main); }
+void BM_RepaintValueTable(benchmark::State& s) { repaint_case(s, kValueDigit, shokuhintese); }
+void BM_RepaintSearchList(benchmark::State& s) { repaint_case(s, kPageFlip, search_panel); }
+
+BENCHMARK(BM_KeyLauncherDown);
+BENCHMARK(BM_KeyValueDigit);
+BENCHMARK(BM_KeyHighlightMove);
+BENCHMARK(BM_KeyPageFlip);
+BENCHMARK(BM_RepaintLauncher);
+BENCHMARK(BM_RepaintValueTable);
+BENCHMARK(BM_RepaintSearchList);
+
+}  // namespace
+
+BENCHMARK_MAIN();
