@@ -1,46 +1,27 @@
 #include "sjis.h"
 
-#include <iconv.h>
-
+#include <algorithm>
 #include <array>
-#include <cerrno>
-#include <memory>
+
+#include "cp932_table.h"
 
 namespace pc {
 
 namespace {
 
-// Opened once per direction; the programs are single-threaded.
-iconv_t converter(const char* to, const char* from) {
-  iconv_t cd = iconv_open(to, from);
-  return cd;
+// The character of a double-byte code, or 0 when it holds none.
+char32_t cp932_char(uint8_t lead, uint8_t trail) {
+  const int row = lead >= 0x81 && lead <= 0x9F ? lead - 0x81 : lead >= 0xE0 && lead <= 0xFC ? lead - 0xE0 + 31 : -1;
+  if (row < 0 || trail < 0x40 || trail > 0xFC) return 0;
+  return kCp932ToUnicode[row * kCp932Trails + (trail - 0x40)];
 }
 
-iconv_t sjis_to_utf32() {
-  static iconv_t cd = converter("UTF-32LE", "CP932");
-  return cd;
-}
-
-iconv_t utf32_to_sjis() {
-  static iconv_t cd = converter("CP932", "UTF-32LE");
-  return cd;
-}
-
-// Converts one character; false when CP932 has no mapping for it.
-bool convert(iconv_t cd, const char* in, size_t in_len, char* out, size_t& out_len) {
-  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  char* src = const_cast<char*>(in);
-  char* dst = out;
-  size_t left = out_len;
-  if (iconv(cd, &src, &in_len, &dst, &left) == static_cast<size_t>(-1) || in_len != 0) return false;
-  out_len = out_len - left;
-  return true;
-}
-
-char32_t decode_utf32le(const char* p) {
-  const auto* u = reinterpret_cast<const unsigned char*>(p);
-  return static_cast<char32_t>(u[0] | (u[1] << 8) | (u[2] << 16) | (static_cast<uint32_t>(u[3]) << 24));
+// The code of a character from U+0080 up, or 0 when CP932 has none.
+uint16_t cp932_code(char32_t c) {
+  const Cp932Pair* end = kUnicodeToCp932 + kUnicodeToCp932Size;
+  const Cp932Pair* it =
+      std::lower_bound(kUnicodeToCp932, end, c, [](const Cp932Pair& p, char32_t u) { return p.unicode < u; });
+  return it != end && it->unicode == c ? it->code : 0;
 }
 
 // Unicode forms that other systems type for characters CP932 knows under another code.
@@ -125,15 +106,8 @@ char32_t single_glyph(uint8_t code) {
 }
 
 char32_t double_glyph(uint16_t code) {
-  static std::unique_ptr<std::array<char32_t, 0x10000>> cache;
-  if (!cache) cache = std::make_unique<std::array<char32_t, 0x10000>>();
-  char32_t& slot = (*cache)[code];
-  if (slot != 0) return slot;
-  const char in[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
-  char out[8];
-  size_t out_len = sizeof out;
-  slot = convert(sjis_to_utf32(), in, 2, out, out_len) && out_len == 4 ? decode_utf32le(out) : 0x3013;
-  return slot;
+  const char32_t c = cp932_char(static_cast<uint8_t>(code >> 8), static_cast<uint8_t>(code & 0xFF));
+  return c != 0 ? c : 0x3013;  // 〓, the PC's mark of a missing character
 }
 
 bool glyph_surely_wide(char32_t c) {
@@ -199,13 +173,10 @@ bool append_sjis(std::string& out, char32_t c) {
     out += static_cast<char>(c);
     return true;
   }
-  c = cp932_variant(c);
-  const char in[4] = {static_cast<char>(c & 0xFF), static_cast<char>((c >> 8) & 0xFF),
-                      static_cast<char>((c >> 16) & 0xFF), static_cast<char>((c >> 24) & 0xFF)};
-  char buf[4];
-  size_t len = sizeof buf;
-  if (!convert(utf32_to_sjis(), in, 4, buf, len)) return false;
-  out.append(buf, len);
+  const uint16_t code = cp932_code(cp932_variant(c));
+  if (code == 0) return false;
+  if (code > 0xFF) out += static_cast<char>(code >> 8);
+  out += static_cast<char>(code & 0xFF);
   return true;
 }
 
