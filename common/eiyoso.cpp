@@ -21,32 +21,35 @@ constexpr size_t kLineLimit = 79;  // MNAME.DAT lines are read with 79 bytes
 
 }  // namespace
 
-std::string midd(std::string_view xcomm, int x, int lim) {
+// Walks from column to column by their blanks; the first character of a column is
+// ordinary even when it is a blank, so a second blank makes an empty-looking column.
+std::string_view midd(std::string_view xcomm, int x, int lim) {
   std::string_view line = xcomm.substr(0, std::min(xcomm.size(), kWorkLine));
   line = line.substr(0, std::min(line.find('\r'), line.find('\n')));
-  if (x <= 1) return std::string(line.substr(0, line.find(' ')));
-  std::string out;
-  int column = 1;
-  for (size_t i = 0; i < line.size() && column <= x; ++i) {
-    if (line[i] == ' ') {
-      ++column;
-      if (++i == line.size()) break;  // the character after a blank is ordinary, even a blank
-    }
-    if (column == x && static_cast<int>(out.size()) < lim) out += line[i];
+  if (x <= 1) return line.substr(0, line.find(' '));
+  size_t start = 0;  // where the current column begins
+  for (int column = 1; column < x; ++column) {
+    const size_t blank = line.find(' ', column == 1 ? start : start + 1);
+    if (blank == std::string_view::npos || blank + 1 == line.size()) return {};
+    start = blank + 1;
   }
-  return out;
+  const size_t end = std::min(line.find(' ', start + 1), line.size());
+  return line.substr(start, std::min(end - start, static_cast<size_t>(std::max(lim, 0))));
 }
 
 void initsketa() {
   pc::File f;
-  if (!f.open(datapath("MNAME.DAT"), "r")) return;
+  if (f.open(datapath("MNAME.DAT"), "r")) initsketa(f);
+}
+
+void initsketa(pc::File& f) {
   std::string line;
   for (int i = 0; read_text_line(f, line, kLineLimit); ++i) {
     if (i >= kMeishoMax) continue;
     kname[i] = midd(line, 1, 0);
     sketa[i] = midd(line, 2, 9);
     junjo[i] = midd(line, 3, 2);
-    const std::string hide = midd(line, 4, 1);
+    const std::string_view hide = midd(line, 4, 1);
     hihyoji[i] = hide.empty() ? 0 : static_cast<int16_t>(static_cast<signed char>(hide[0]));
   }
 }

@@ -7,14 +7,16 @@
 #include <string_view>
 
 #include "fixedstr.h"
+#include "platform/dosfile.h"
 
 constexpr int kEiyosoMax = 25;  // nutrients per food
 constexpr int kMeishoMax = 28;  // entries of a name table
 
 // Column x (1-based) of a blank-separated line: column 1 runs to the first blank;
 // columns 2 and later are counted blank by blank (two blanks make an empty column
-// start with a blank) and keep at most lim characters.
-std::string midd(std::string_view xcomm, int x, int lim);
+// start with a blank) and keep at most lim characters. The column is a view into
+// the line.
+std::string_view midd(std::string_view xcomm, int x, int lim);
 
 // The nutrient name table (entries 0-24 nutrients, 25 waste rate, 26 food group).
 extern FixedStr<43> kname[kMeishoMax];
@@ -22,6 +24,7 @@ extern FixedStr<10> sketa[kMeishoMax];
 extern FixedStr<3> junjo[kMeishoMax];
 extern int16_t hihyoji[kMeishoMax];
 void initsketa();
+void initsketa(pc::File& f);
 
 // A format text such as "6.1" is usable in a printf format only as digits with at
 // most one point (two digits at most on each side); anything else prints with the

@@ -20,6 +20,10 @@ void Env::init_env() {
     pc::con_puts("data.envをｶﾚﾝﾄに作成してください\n");
     return;
   }
+  read_fpath(f);
+}
+
+void Env::read_fpath(pc::File& f) {
   std::string line;
   if (read_text_line(f, line, kPathLimit)) fpath = line;
 }

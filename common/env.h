@@ -4,9 +4,13 @@
 
 #include <string>
 
+#include "platform/dosfile.h"
+
 class Env {
  public:
   void init_env();
+  // The prefix from the first line of an open DATA.ENV.
+  void read_fpath(pc::File& f);
   const std::string& load_fpath() const { return fpath; }
 
  private:

@@ -12,7 +12,7 @@
 inline void copy_text(char* dst, size_t size, std::string_view src) {
   if (size == 0) return;
   const size_t n = pc::sjis_fit(src, size - 1);
-  std::memcpy(dst, src.data(), n);
+  if (n > 0) std::memcpy(dst, src.data(), n);  // an empty view may have no data at all
   dst[n] = '\0';
 }
 

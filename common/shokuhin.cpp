@@ -100,18 +100,36 @@ void snamekensaku(FixedStr<43>& name, int n) {
   const std::string path = datapath("FNAME40.DAT");
   pc::File f;
   if (!f.open(path, "rb")) arimasen(path, 2);
-  char line[43];
-  if (f.seek(name_offset(n), SEEK_SET) && f.gets(line, sizeof line) != nullptr) name = line;
+  read_name_line(f, name, n);
+}
+
+// At most 42 bytes, up to and including the first LF, as fgets reads a line.
+void read_name_line(pc::File& f, FixedStr<43>& name, int n) {
+  char line[kNameLine];
+  if (n < 1 || !f.seek(name_offset(n), SEEK_SET)) return;
+  const std::string_view read(line, f.read(line, sizeof line));
+  if (read.empty()) return;
+  name = read.substr(0, std::min(read.find('\n'), read.size() - 1) + 1);
 }
 
 // A record beyond the end of the table reads as zeros, never as the food read before.
+void read_element_at(pc::File& f, int n) {
+  if (n < 1 || !f.seek(element_offset(n), SEEK_SET) || !read_element(f, el)) el = Element{};
+}
+
+Bunruihi read_bunruihi_at(pc::File& f, int n) {
+  Bunruihi b;
+  if (n < 1 || !f.seek(bunruihi_offset(n), SEEK_SET) || !read_bunruihi(f, b)) b = Bunruihi{};
+  return b;
+}
+
 void shokuhinelement(float* element, float& haiki, int& gun, int n) {
   pc::File f;
   if (!f.open(datapath("FTABLE25.DAT"), "rb")) {
     pc::con_puts("ftable.datがありません\n");
     pc::end_program(0);
   }
-  if (n < 1 || !f.seek(element_offset(n), SEEK_SET) || !read_element(f, el)) el = Element{};
+  read_element_at(f, n);
   for (int i = 0; i < kEiyosoMax; ++i) element[i] = el.element[i];
   haiki = el.haiki;
   gun = el.gun;

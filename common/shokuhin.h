@@ -70,4 +70,10 @@ bool append_name_line(const char* name);
 
 int lastshokuhinbango();
 void snamekensaku(FixedStr<43>& name, int n);
+// Line n of an open name file (40 name bytes and the line end), when it can be read.
+void read_name_line(pc::File& f, FixedStr<43>& name, int n);
 void shokuhinelement(float* element, float& haiki, int& gun, int n);
+// Record n of an open food table into el; zeros beyond the table.
+void read_element_at(pc::File& f, int n);
+// Record n of an open BUNRUIHI.DAT; zeros beyond the file.
+Bunruihi read_bunruihi_at(pc::File& f, int n);

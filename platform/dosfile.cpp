@@ -21,6 +21,7 @@ namespace pc {
 namespace {
 
 constexpr int kCtrlZ = 0x1A;
+constexpr size_t kTextBlock = 4096;
 constexpr int kMaxJobsPerSecond = 999;
 
 bool exists(const std::string& path) {
@@ -321,6 +322,7 @@ File& File::operator=(File&& other) noexcept {
   if (this == &other) return *this;
   close();
   fp_ = std::exchange(other.fp_, nullptr);
+  text_in_ = std::move(other.text_in_);
   text_ = other.text_;
   restore_size_ = other.restore_size_;
   eof_ = other.eof_;
@@ -360,6 +362,7 @@ bool File::open(std::string_view dos_name, const char* mode_text) {
     target_.clear();
     temp_.clear();
   }
+  if (fp_ && text_ && mode.kind == 'r' && !mode.plus) text_in_ = std::make_unique<TextIn>();
   return fp_ != nullptr;
 }
 
@@ -373,8 +376,10 @@ bool File::open_memory(std::string_view bytes, const char* mode_text) {
   // fmemopen refuses a buffer of no bytes; an empty file is an empty text anyway.
   static const char kNothing[1] = {};
   fp_ = ::fmemopen(const_cast<char*>(bytes.empty() ? kNothing : bytes.data()), bytes.size(), "rb");
-  if (fp_ && bytes.empty()) std::fgetc(fp_);  // at the end from the start
-  return fp_ != nullptr;
+  if (!fp_) return false;
+  if (bytes.empty()) std::fgetc(fp_);  // at the end from the start
+  if (text_) text_in_ = std::make_unique<TextIn>();
+  return true;
 }
 
 // The bytes still in the stream's buffer are dropped, so closing cannot write them after
@@ -402,6 +407,7 @@ bool File::close() {
   temp_.clear();
   printer_job_ = false;
   restore_size_ = -1;
+  text_in_.reset();
   return ok;
 }
 
@@ -418,8 +424,52 @@ bool File::truncate(long size) {
   return true;
 }
 
+// The next byte of the text buffer, read ahead a block at a time; EOF at the end.
+int File::peek_text() {
+  TextIn& in = *text_in_;
+  if (in.at == in.end) {
+    if (!in.bytes) in.bytes = std::make_unique_for_overwrite<char[]>(kTextBlock);
+    in.at = 0;
+    in.end = std::fread(in.bytes.get(), 1, kTextBlock, fp_);
+    if (in.end == 0) {
+      eof_ = std::feof(fp_) != 0;
+      error_ = error_ || std::ferror(fp_) != 0;
+      return EOF;
+    }
+  }
+  return static_cast<unsigned char>(in.bytes[in.at]);
+}
+
+// Copies the buffered bytes before the next CR, LF or Ctrl-Z, at most room of them.
+size_t File::copy_plain_text(char* dst, size_t room) {
+  if (peek_text() == EOF) return 0;
+  TextIn& in = *text_in_;
+  const char* from = in.bytes.get() + in.at;
+  size_t n = std::min(room, in.end - in.at);
+  for (const char stop : {'\n', '\r', static_cast<char>(kCtrlZ)}) {
+    if (const void* at = std::memchr(from, stop, n)) n = static_cast<size_t>(static_cast<const char*>(at) - from);
+  }
+  std::memcpy(dst, from, n);
+  in.at += n;
+  return n;
+}
+
 int File::getc() {
   if (!fp_) return EOF;
+  if (text_in_) {
+    const int c = peek_text();
+    if (c == EOF) return EOF;
+    if (c == kCtrlZ) {
+      eof_ = true;  // left unread, so every later read stops at it too
+      return EOF;
+    }
+    ++text_in_->at;
+    if (c == '\r' && peek_text() == '\n') {
+      ++text_in_->at;
+      return '\n';
+    }
+    return c;
+  }
   int c = std::getc(fp_);
   if (c == EOF) {
     eof_ = std::feof(fp_) != 0;
@@ -445,6 +495,8 @@ size_t File::get_piece(char* buf, size_t size) {
   if (!fp_ || !buf || size < 2) return 0;
   size_t length = 0;
   while (length < size - 1) {
+    if (text_in_) length += copy_plain_text(buf + length, size - 1 - length);
+    if (length == size - 1) break;
     const int c = getc();
     if (c == EOF) break;
     buf[length++] = static_cast<char>(c);
@@ -520,12 +572,25 @@ int File::printf(const char* fmt, ...) {
 }
 
 bool File::seek(long offset, int whence) {
-  if (!fp_ || std::fseek(fp_, offset, whence) != 0) return false;
+  if (!fp_) return false;
+  if (text_in_) {
+    if (whence == SEEK_CUR) {
+      offset += tell();
+      whence = SEEK_SET;
+    }
+    text_in_->at = text_in_->end = 0;
+  }
+  if (std::fseek(fp_, offset, whence) != 0) return false;
   eof_ = false;
   return true;
 }
 
-long File::tell() { return fp_ ? std::ftell(fp_) : -1; }
+long File::tell() {
+  if (!fp_) return -1;
+  const long at = std::ftell(fp_);
+  if (!text_in_ || at < 0) return at;
+  return at - static_cast<long>(text_in_->end - text_in_->at);
+}
 
 long file_size(std::string_view dos_name) {
   struct stat st;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,8 +63,19 @@ class File {
 
  private:
   void cut_back();
+  int peek_text();
+  size_t copy_plain_text(char* dst, size_t room);
+
+  // A file read in text mode and never written: its bytes come through a buffer of
+  // its own, scanned a run at a time rather than a byte at a time.
+  struct TextIn {
+    std::unique_ptr<char[]> bytes;
+    size_t at = 0;
+    size_t end = 0;
+  };
 
   std::FILE* fp_ = nullptr;
+  std::unique_ptr<TextIn> text_in_;
   bool text_ = false;
   long restore_size_ = -1;  // an append or update: the length a failed write goes back to
   bool eof_ = false;

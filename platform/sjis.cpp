@@ -55,6 +55,7 @@ constexpr std::array<char32_t, 32> kGraphicHigh = {
 }  // namespace
 
 size_t sjis_fit(std::string_view s, size_t max) {
+  if (s.size() <= max) return s.size();
   size_t i = 0;
   while (i < s.size()) {
     const size_t width = is_sjis_lead(static_cast<uint8_t>(s[i])) && i + 1 < s.size() ? 2 : 1;

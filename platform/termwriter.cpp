@@ -14,8 +14,6 @@ constexpr uint8_t kAnsiDigit[8] = {0, 4, 1, 5, 2, 6, 3, 7};
 constexpr uint8_t kBlack = 0;
 constexpr uint8_t kWhite = 7;
 constexpr uint8_t kTerminalColour = 9;
-// Rewriting up to this many unchanged ASCII cells is shorter than a cursor move.
-constexpr int kMaxGapFill = 4;
 
 Pen pen_for(uint8_t a, int plane) {
   const uint8_t colour = kAnsiDigit[attr::colour(a)];

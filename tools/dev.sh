@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Set-up, build, run and test in one place:
-#   bash tools/dev.sh run    installs what is missing, builds, starts mzorv on the demo kitchen
-#   bash tools/dev.sh test   installs what is missing, builds, runs every test (also in the Release
-#                            build and under ASan+UBSan)
+#   bash tools/dev.sh run             installs what is missing, builds, starts mzorv on the demo kitchen
+#   bash tools/dev.sh test            installs what is missing, builds, runs every test (also in the
+#                                     Release build and under ASan+UBSan), then each fuzz target briefly
+#   bash tools/dev.sh fuzz [SECONDS]  runs each fuzz target for SECONDS (60 unless given)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VAXEL_BUILD:-$root/build}
 release_build=${VAXEL_RELEASE_BUILD:-$root/build-release}
 asan_build=${VAXEL_ASAN_BUILD:-$root/build-asan}
+fuzz_build=${VAXEL_FUZZ_BUILD:-$root/build-fuzz}
 run_dir=${VAXEL_RUN_DIR:-$root/run}
-packages=(g++ cmake ninja-build make libgtest-dev libgmock-dev googletest libbenchmark-dev tmux)
+packages=(g++ cmake ninja-build make libgtest-dev libgmock-dev googletest libbenchmark-dev tmux clang
+          libclang-rt-14-dev)
 
 install_missing() {
   local missing=()
@@ -34,6 +37,17 @@ configure_and_build() {
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
+# The fuzz targets build with clang's libFuzzer, on seeds from the demo kitchen.
+fuzz_all() {
+  local seconds=$1 demo
+  configure_and_build "$build"
+  CC=clang CXX=clang++ configure_and_build "$fuzz_build" -DVAXEL_FUZZ=ON -DVAXEL_TESTS=OFF -DVAXEL_BENCH=OFF
+  demo=$(mktemp -d)
+  "$build/bin/mkdemo" "$root/demo" "$demo"
+  "$root/tools/fuzz.sh" "$fuzz_build" "$seconds" "$demo"
+  rm -rf "$demo"
+}
+
 case "${1:-}" in
   run)
     install_missing
@@ -51,9 +65,14 @@ case "${1:-}" in
     configure_and_build "$asan_build" -DVAXEL_SANITIZE=ON -DVAXEL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
     ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1} \
       ctest --test-dir "$asan_build" --output-on-failure -j "$jobs"
+    fuzz_all 3
+    ;;
+  fuzz)
+    install_missing
+    fuzz_all "${2:-60}"
     ;;
   *)
-    echo "usage: bash tools/dev.sh run|test" >&2
+    echo "usage: bash tools/dev.sh run|test|fuzz [SECONDS]" >&2
     exit 2
     ;;
 esac

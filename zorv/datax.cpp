@@ -65,6 +65,10 @@ void Datax::initkname(const char* fname) {
     pc::sleep_seconds(1);
     pc::end_program(0);
   }
+  initkname(f, fname);
+}
+
+void Datax::initkname(pc::File& f, const char* fname) {
   std::string line;
   int lines = 0;
   for (; read_text_line(f, line, kLineLimit); ++lines) {

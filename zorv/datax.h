@@ -13,6 +13,8 @@ class Datax {
   Datax(int ci, float amax);
 
   void initkname(const char* fname);
+  // The rows of an open name table; fname names it in the messages.
+  void initkname(pc::File& f, const char* fname);
   void initatai();
   void initatai_append();
   void initatai_bunruihi();

@@ -22,7 +22,7 @@ namespace {
 
 constexpr size_t kMojiMax = 42;
 constexpr int kRowCells = 40;
-constexpr size_t kBlockSize = 64 * 1024;
+constexpr size_t kBlockSize = 32 * 1024;
 // A longer line keeps only its beginning: the search looks at 42 bytes of a line.
 constexpr size_t kLongestLine = 4096;
 
@@ -44,14 +44,15 @@ int leading_number(std::string_view moji) {
 
 // A text file in blocks of whole lines, as text mode reads it: Ctrl-Z ends the text.
 // A line longer than kLongestLine keeps only its beginning, so memory stays bounded
-// whatever the file holds.
+// whatever the file holds. Reads start small and grow to kBlockSize, so a short file
+// never costs a large buffer.
 class LineBlocks {
  public:
-  explicit LineBlocks(pc::File& f) : f_(f), buf_(new char[kLongestLine + kBlockSize]) {}
+  explicit LineBlocks(pc::File& f) : f_(f) {}
 
   // The next lines, each ended by LF but maybe the file's last; empty at the end.
   std::string_view next() {
-    std::memmove(buf_.get(), buf_.get() + handed_out_, size_ - handed_out_);
+    if (handed_out_ > 0) std::memmove(buf_.get(), buf_.get() + handed_out_, size_ - handed_out_);
     size_ -= handed_out_;
     for (;;) {
       const std::string_view held(buf_.get(), size_);
@@ -70,9 +71,11 @@ class LineBlocks {
 
  private:
   void read_more() {
+    make_room(size_ + read_size_);
     char* fresh = buf_.get() + size_;
-    size_t n = f_.read(fresh, kBlockSize);
+    size_t n = f_.read(fresh, read_size_);
     if (n == 0) ended_ = true;
+    if (n == read_size_) read_size_ = std::min(read_size_ * 2, kBlockSize);
     if (const void* ctrl_z = std::memchr(fresh, '\x1A', n)) {
       n = static_cast<size_t>(static_cast<const char*>(ctrl_z) - fresh);
       ended_ = true;
@@ -88,10 +91,22 @@ class LineBlocks {
     size_ += n;
   }
 
+  void make_room(size_t bytes) {
+    if (bytes <= capacity_) return;
+    auto bigger = std::make_unique_for_overwrite<char[]>(bytes);
+    if (size_ > 0) std::memcpy(bigger.get(), buf_.get(), size_);
+    buf_ = std::move(bigger);
+    capacity_ = bytes;
+  }
+
+  static constexpr size_t kFirstRead = 4096;
+
   pc::File& f_;
   std::unique_ptr<char[]> buf_;  // the unfinished line before, then the bytes read
+  size_t capacity_ = 0;
   size_t size_ = 0;
   size_t handed_out_ = 0;
+  size_t read_size_ = kFirstRead;
   bool skipping_ = false;  // dropping the rest of an overlong line
   bool ended_ = false;
 };
@@ -99,9 +114,8 @@ class LineBlocks {
 // What a line holds as a name: up to its first CR or LF, at most 42 bytes, cut on a
 // character boundary.
 std::string_view name_of_line(std::string_view lines, size_t start) {
-  size_t end = start;
-  while (end < lines.size() && lines[end] != '\r' && lines[end] != '\n') ++end;
-  const std::string_view line = lines.substr(start, end - start);
+  std::string_view line = lines.substr(start, lines.find('\n', start) - start);
+  line = line.substr(0, line.find('\r'));
   return line.substr(0, pc::sjis_fit(line, kNameLine));
 }
 
@@ -250,12 +264,18 @@ int shokuhinkensaku(int x, int y) {
 }
 
 int kensakudisp(const char* moji, const char* fname, int x, int y, int hi) {
-  for (auto& entry : klist) entry.clear();
   pc::File f;
   if (!f.open(fname, "rb")) arimasen(fname, 0);
+  const int count = kensaku_list(f, moji, shokuhin_count(pc::file_size(fname)));
+  klkensaku(x, y + 2, hi);
+  return count;
+}
+
+int kensaku_list(pc::File& f, std::string_view moji, int foods) {
+  for (auto& entry : klist) entry.clear();
   int count = 0;
   bool more = false;
-  scan_names(f, moji, shokuhin_count(pc::file_size(fname)), [&](int number, std::string_view line) {
+  scan_names(f, moji, foods, [&](int number, std::string_view line) {
     if (count == kKensakuMax) {
       more = true;
       return false;
@@ -272,7 +292,6 @@ int kensakudisp(const char* moji, const char* fname, int x, int y, int hi) {
     std::snprintf(message, sizeof message, "検索した結果%d件です", count);
   }
   klist[0] = message;
-  klkensaku(x, y + 2, hi);
   return count;
 }
 

@@ -16,6 +16,9 @@ extern int sento;  // the entry on the first row of the page: 1, 19, 37 ...
 extern int xi;     // the highlighted row of the page, 1-18
 
 int kensakudisp(const char* moji, const char* fname, int x, int y, int xi);
+// Fills klist with the foods up to foods whose name line in the open file holds moji,
+// and its message line; returns the number listed.
+int kensaku_list(pc::File& f, std::string_view moji, int foods);
 
 // Calls found with the number and name of every food up to foods whose name line holds
 // moji, in order, until found returns false. Line n is food n.

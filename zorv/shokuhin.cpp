@@ -114,8 +114,7 @@ void Sho::shokuhinbunruihi_tese() {
     report_unwritable(path.c_str());
     return;
   }
-  pa = Bunruihi{};
-  if (!f.seek(bunruihi_offset(shokuhinbango), SEEK_SET) || !read_bunruihi(f, pa)) pa = Bunruihi{};
+  pa = read_bunruihi_at(f, shokuhinbango);
   shokuhinnyuryoku_bunruihi(path.c_str(), bunruihi_offset(shokuhinbango), f);
   if (f.is_open() && !f.close()) report_unwritable(path.c_str());
 }

@@ -22,6 +22,10 @@ void exsonmoload() {
   const std::string path = datapath("MNAME.DAT");
   pc::File f;
   if (!f.open(path, "r")) arimasen(path, 2);
+  exsonmoload(f);
+}
+
+void exsonmoload(pc::File& f) {
   std::string line;
   for (int i = 0; i < kEiyosoMax; ++i) {
     exsonmo[i] = read_text_line(f, line, kLineLimit)

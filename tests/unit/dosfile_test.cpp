@@ -91,6 +91,23 @@ TEST_F(DosFile, TextModeReadsCrLfAsNewlineKeepsLoneCrAndStopsAtCtrlZ) {
   EXPECT_EQ(std::string(buf, 8), "a\nb\rc\n\nd");
 }
 
+// Reading goes through a buffer of 4,096 bytes: a CR LF split by its edge is still one
+// line end, and the position told is the file's.
+TEST_F(DosFile, TextReadsAcrossTheBufferEdge) {
+  const std::string first(4095, 'a');
+  put("E.TXT", first + "\r\nb\rc\r\n\x1A" "d");
+  pc::File f;
+  ASSERT_TRUE(f.open("E.TXT", "r"));
+  EXPECT_EQ(pieces(f, 8192), (Lines{first + "\n", "b\rc\n"}));
+  EXPECT_TRUE(f.eof());
+  ASSERT_TRUE(f.seek(4095, SEEK_SET));
+  EXPECT_EQ(f.getc(), '\n');
+  EXPECT_EQ(f.tell(), 4097);
+  ASSERT_TRUE(f.seek(1, SEEK_CUR));
+  EXPECT_EQ(f.getc(), '\r');
+  EXPECT_EQ(f.getc(), 'c');
+}
+
 TEST_F(DosFile, BinaryModeIsByteForByte) {
   const std::string bytes = std::string("a\r\nb\n\x1A" "z\r", 8) + '\0' + "end";
   pc::File w;

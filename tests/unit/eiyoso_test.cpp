@@ -29,6 +29,8 @@ TEST(Midd, TakesBlankSeparatedColumns) {
       {"trailing ", 2, 5, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(midd(c.line, c.x, c.lim), c.column) << c.line << " column " << c.x;
+  const FixedStr<3> missing = midd("name 5.1", 3, 2);  // a column that is not there copies nothing
+  EXPECT_TRUE(missing.empty());
 }
 
 TEST(Shosubucal, CountsTheDecimalsOfAFormatText) {
@@ -139,7 +141,7 @@ TEST_F(Retention, ReadsColumnFiveAndKeepsEverythingForMissingLines) {
 
 TEST_F(Retention, AMissingNameTableEndsTheProgramAfterItsMessage) {
   pc::test::TestHost host;
-  const auto r = pc::test::run(exsonmoload);
+  const auto r = pc::test::run([] { exsonmoload(); });
   EXPECT_TRUE(r.ended);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(host.pauses, std::vector<int>{2});

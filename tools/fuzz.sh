@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Runs every fuzz target for a while on seeds cut from the demo kitchen's files and
+# tells how many inputs each one ran. The corpus a target grows stays in the build
+# folder for the next run; a crash stops the run with the fuzzer's report.
+#   tools/fuzz.sh FUZZ_BUILD SECONDS DEMO_DATA
+set -euo pipefail
+
+fuzz_build=$1
+seconds=$2
+demo=$3
+seeds=$fuzz_build/seeds
+
+# Seeds of a few lines or records each: libFuzzer grows them, and small inputs keep
+# every target well above 50,000 runs a second.
+make_seeds() {
+  rm -rf "$seeds"
+  mkdir -p "$seeds"/{data_env,mname,sonmo,datax_rows,fname40,ftable25,bunrname,bunruihi}
+  printf 'data\\\r\n' >"$seeds/data_env/relative"
+  printf 'A:\\DATA\\\r\n' >"$seeds/data_env/drive"
+  printf 'C:\\ZORV\\DATA\\\r\n' >"$seeds/data_env/folder"
+  printf '/srv/kitchen/data/\r\n' >"$seeds/data_env/host"
+  split -l 3 -a 3 -d "$demo/MNAME.DAT" "$seeds/mname/lines"
+  cp "$seeds"/mname/* "$seeds/sonmo/"
+  cp "$seeds"/mname/* "$seeds/datax_rows/"
+  split -l 10 -a 3 -d "$demo/FNAME40.DAT" "$seeds/fname40/lines"
+  split -b 212 -a 3 -d "$demo/FTABLE25.DAT" "$seeds/ftable25/records"
+  cp "$demo/BUNRNAME.DAT" "$seeds/bunrname/"
+  head -c 200 /dev/zero >"$seeds/bunruihi/zeros"
+  head -c 300 "$demo/FTABLE25.DAT" >"$seeds/bunruihi/values"
+}
+
+make_seeds
+for target in data_env mname sonmo datax_rows fname40 ftable25 bunrname bunruihi; do
+  corpus=$fuzz_build/corpus/$target
+  log=$fuzz_build/fuzz-$target.log
+  mkdir -p "$corpus"
+  if ! "$fuzz_build/bin/${target}_fuzz" -max_len=4096 -max_total_time="$seconds" -print_final_stats=1 \
+      -artifact_prefix="$fuzz_build/crash-$target-" "$corpus" "$seeds/$target" >"$log" 2>&1; then
+    tail -n 40 "$log"
+    echo "fuzz: $target failed; the input is in $fuzz_build/crash-$target-*"
+    exit 1
+  fi
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+  echo "fuzz: $target: $runs runs in $seconds s, $((runs / seconds)) a second"
+done
