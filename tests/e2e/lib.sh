@@ -79,12 +79,14 @@ wait_gone() {
 }
 
 # The shell's terminal modes before a program, and the check that it gave them back.
+# Each file appears whole (written aside, then renamed), never half written.
 save_terminal_modes() {
-  keys 'stty -g > stty.before' Enter
+  keys 'stty -g > stty.part && mv stty.part stty.before' Enter
   wait_for_file "$WORK/stty.before"
 }
 expect_terminal_modes_restored() {
-  keys 'stty -g > stty.after' Enter
+  keys 'stty -g > stty.part && mv stty.part stty.after' Enter
   wait_for_file "$WORK/stty.after"
-  cmp -s "$WORK/stty.before" "$WORK/stty.after" || fail "the terminal modes were not restored"
+  cmp -s "$WORK/stty.before" "$WORK/stty.after" ||
+    fail "the terminal modes were not restored: $(cat "$WORK/stty.before") became $(cat "$WORK/stty.after")"
 }
