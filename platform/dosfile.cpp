@@ -128,7 +128,9 @@ void remove_stale_temporaries(const std::string& dir, const std::string& stem) {
 
 // A temporary file beside target, opened for writing ("w+b" when reading is wanted).
 std::FILE* open_temporary(const std::string& target, bool plus, std::string& temp_path) {
-  const std::string stem = "." + base_name(target) + ".";
+  std::string stem = ".";
+  stem += base_name(target);
+  stem += '.';
   remove_stale_temporaries(parent_dir(target), stem);
   std::string name = parent_dir(target) + "/" + stem + "XXXXXX";
   const int fd = ::mkstemp(name.data());

@@ -228,7 +228,10 @@ bool TermWriter::draw(int x, int y, const Shown& cell) {
 std::string TermWriter::move_bytes(int x, int y) const {
   std::string best = "\033[";
   if (y > 0 || x > 0) best += std::to_string(y + 1);
-  if (x > 0) best += ";" + std::to_string(x + 1);
+  if (x > 0) {
+    best += ';';
+    best += std::to_string(x + 1);
+  }
   best += 'H';
   if (!cursor_known_) return best;
   auto consider = [&best](std::string candidate) {
