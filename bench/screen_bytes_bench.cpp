@@ -172,35 +172,42 @@ std::vector<Shot> shots_of(const std::vector<pc::KeyEvent>& keys, const std::fun
   return shots;
 }
 
-// The bytes of the last key against the changed cells' own bytes.
-void key_case(benchmark::State& state, const Keys& keys, const std::function<void()>& program) {
-  size_t bytes = 0, own = 0;
-  for (auto _ : state) {
-    const std::vector<Shot> shots = shots_of(keys, program);
-    const Shot& before = shots[shots.size() - 2];
-    const Shot& after = shots.back();
-    bytes = after.bytes.size();
-    own = changed_cells_bytes(before.screen, after.screen);
-    if (std::getenv("SHOW_BYTES") != nullptr) std::fprintf(stderr, "%s\n", after.bytes.c_str());
-  }
-  state.counters["bytes"] = static_cast<double>(bytes);
-  state.counters["own"] = static_cast<double>(own);
-  state.counters["ratio"] = static_cast<double>(bytes) / static_cast<double>(own);
+// What was sent against the own bytes, on the shots of a run of the program.
+struct Bytes {
+  size_t sent = 0;
+  size_t own = 0;
+};
+
+void measure(benchmark::State& state, const Keys& keys, const std::function<void()>& program,
+             Bytes (*count)(const std::vector<Shot>&)) {
+  Bytes b;
+  for (auto _ : state) b = count(shots_of(keys, program));
+  state.counters["bytes"] = static_cast<double>(b.sent);
+  state.counters["own"] = static_cast<double>(b.own);
+  state.counters["ratio"] = static_cast<double>(b.sent) / static_cast<double>(b.own);
 }
 
-// A full repaint of the screen the keys lead to, against erasing and writing its text.
+// The bytes of the last key against the changed cells' own bytes.
+Bytes last_key(const std::vector<Shot>& shots) {
+  const Shot& before = shots[shots.size() - 2];
+  const Shot& after = shots.back();
+  if (std::getenv("SHOW_BYTES") != nullptr) std::fprintf(stderr, "%s\n", after.bytes.c_str());
+  return {after.bytes.size(), changed_cells_bytes(before.screen, after.screen)};
+}
+
+// A full repaint of the last screen, against erasing it and writing its text.
+Bytes repaint(const std::vector<Shot>& shots) {
+  pc::TermWriter fresh;
+  pc::console().set_cursor_visible(false);
+  return {fresh.flush(shots.back().screen, pc::console()).size(), repaint_bytes(shots.back().screen)};
+}
+
+void key_case(benchmark::State& state, const Keys& keys, const std::function<void()>& program) {
+  measure(state, keys, program, last_key);
+}
+
 void repaint_case(benchmark::State& state, const Keys& keys, const std::function<void()>& program) {
-  size_t bytes = 0, own = 0;
-  for (auto _ : state) {
-    const std::vector<Shot> shots = shots_of(keys, program);
-    pc::TermWriter fresh;
-    pc::console().set_cursor_visible(false);
-    bytes = fresh.flush(shots.back().screen, pc::console()).size();
-    own = repaint_bytes(shots.back().screen);
-  }
-  state.counters["bytes"] = static_cast<double>(bytes);
-  state.counters["own"] = static_cast<double>(own);
-  state.counters["ratio"] = static_cast<double>(bytes) / static_cast<double>(own);
+  measure(state, keys, program, repaint);
 }
 
 const Keys kLauncherDown = Keys().key(Key::Down);
