@@ -34,7 +34,9 @@ for target in data_env mname sonmo datax_rows fname40 ftable25 bunrname bunruihi
   corpus=$fuzz_build/corpus/$target
   log=$fuzz_build/fuzz-$target.log
   mkdir -p "$corpus"
-  if ! "$fuzz_build/bin/${target}_fuzz" -max_len=4096 -max_total_time="$seconds" -print_final_stats=1 \
+  max_len=4096
+  [ "$target" = data_env ] && max_len=512  # a path, not a table
+  if ! "$fuzz_build/bin/${target}_fuzz" -max_len="$max_len" -max_total_time="$seconds" -print_final_stats=1 \
       -artifact_prefix="$fuzz_build/crash-$target-" "$corpus" "$seeds/$target" >"$log" 2>&1; then
     tail -n 40 "$log"
     echo "fuzz: $target failed; the input is in $fuzz_build/crash-$target-*"
