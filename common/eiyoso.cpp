@@ -97,4 +97,9 @@ int shosubucal(const char* ket) {
 
 double xkuriage(const char* xs, float cr) { return kiriage(*xs != '\0' ? shosubucal(xs) : 1, cr); }
 
+int whole_or_zero(double v) {
+  if (!std::isfinite(v) || v >= 2147483648.0 || v <= -2147483649.0) return 0;
+  return static_cast<int>(v);
+}
+
 double kirisute(float src) { return std::floor(static_cast<double>(src)); }

@@ -36,6 +36,9 @@ bool keta_ok(std::string_view keta);
 std::string keta_format(std::string_view keta, std::string_view before = "", std::string_view after = "");
 
 double kiriage(int sb, float src);
+// A value as a whole number, truncated toward zero; 0 for what is no finite number or
+// lies beyond the range of int (a broken record or file never becomes a wild count).
+int whole_or_zero(double v);
 int shosubucal(const char* ket);
 double xkuriage(const char* xs, float cr);
 double kirisute(float src);

@@ -39,3 +39,8 @@ void arimasen(const std::string& path, int pause_seconds) {
   if (pause_seconds > 0) pc::sleep_seconds(pause_seconds);
   pc::end_program(0);
 }
+
+void report_unwritable(const std::string& path) {
+  pc::con_printf("%sに書き込めません", path.c_str());
+  pc::sleep_seconds(2);
+}

@@ -27,3 +27,6 @@ std::string datapath(const char* name);
 // "...がありません" with the full name, a pause to read it, and the end of the program:
 // what happens when an essential data file is missing.
 [[noreturn]] void arimasen(const std::string& path, int pause_seconds);
+
+// "...に書き込めません" with the path, and a pause to read it.
+void report_unwritable(const std::string& path);

@@ -93,6 +93,13 @@ bool append_name_line(const char* name) {
   return f.seek(start, SEEK_SET) && f.puts(line) && f.close();
 }
 
+bool check_ryori_shokuhin(int n) {
+  if (n <= 9999) return true;
+  pc::con_printf("食品番号%dは料理･献立に使えません", n);
+  pc::sleep_seconds(2);
+  return false;
+}
+
 int lastshokuhinbango() { return shokuhin_count(pc::file_size(datapath("FNAME40.DAT"))); }
 
 void snamekensaku(FixedStr<43>& name, int n) {

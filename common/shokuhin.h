@@ -68,6 +68,10 @@ int shokuhin_count(long name_file_size);
 // False when it could not be written; the file is then as it was.
 bool append_name_line(const char* name);
 
+// A dish or plan row holds its food number as "%04d": a food above 9999 cannot stand
+// in one. False, after "食品番号%dは料理･献立に使えません" and a pause, for such a food.
+bool check_ryori_shokuhin(int n);
+
 int lastshokuhinbango();
 void snamekensaku(FixedStr<43>& name, int n);
 // Line n of an open name file (40 name bytes and the line end), when it can be read.

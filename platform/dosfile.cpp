@@ -413,6 +413,64 @@ bool File::close() {
   return ok;
 }
 
+bool File::close_held(std::string& temp, std::string& target) {
+  if (!fp_ || temp_.empty() || printer_job_) return false;
+  bool ok = !error_ && std::fflush(fp_) == 0 && !std::ferror(fp_) && ::fsync(::fileno(fp_)) == 0;
+  ok = std::fclose(fp_) == 0 && ok;
+  fp_ = nullptr;
+  if (ok) {
+    temp = temp_;
+    target = target_;
+  } else {
+    ::unlink(temp_.c_str());
+  }
+  target_.clear();
+  temp_.clear();
+  return ok;
+}
+
+Rewrites::~Rewrites() { abandon(); }
+
+File* Rewrites::open(std::string_view dos_name, const char* mode) {
+  auto f = std::make_unique<File>();
+  const bool rewrite = mode != nullptr && mode[0] == 'w';
+  if (!rewrite || !f->open(dos_name, mode)) {
+    failed_ = true;
+    return nullptr;
+  }
+  files_.push_back(std::move(f));
+  return files_.back().get();
+}
+
+bool Rewrites::commit() {
+  std::vector<std::pair<std::string, std::string>> held;  // temporary, target
+  for (const auto& f : files_) {
+    std::string temp, target;
+    if (f->close_held(temp, target)) {
+      held.emplace_back(temp, target);
+    } else {
+      failed_ = true;
+    }
+  }
+  files_.clear();
+  if (failed_) {
+    for (const auto& [temp, target] : held) ::unlink(temp.c_str());
+    return false;
+  }
+  bool ok = true;
+  for (const auto& [temp, target] : held) ok = ::rename(temp.c_str(), target.c_str()) == 0 && ok;
+  return ok;
+}
+
+// Each temporary is closed and removed; the targets stay as they were.
+void Rewrites::abandon() {
+  for (const auto& f : files_) {
+    std::string temp, target;
+    if (f->close_held(temp, target)) ::unlink(temp.c_str());
+  }
+  files_.clear();
+}
+
 bool File::flush() {
   if (!fp_) return false;
   if (std::fflush(fp_) != 0 || std::ferror(fp_)) error_ = true;

@@ -62,6 +62,10 @@ class File {
   bool error() const { return error_; }
 
  private:
+  friend class Rewrites;
+  // For a rewrite: closes the temporary without putting it in place yet. False (the
+  // temporary removed) when anything written could not be stored.
+  bool close_held(std::string& temp, std::string& target);
   void cut_back();
   int peek_text();
   size_t copy_plain_text(char* dst, size_t room);
@@ -83,6 +87,28 @@ class File {
   std::string target_;  // for "w": the file the temporary replaces on close
   std::string temp_;
   bool printer_job_ = false;
+};
+
+// Files rewritten together: each is written to a temporary beside it, and only when all
+// of them are written whole are they put in place, so a failure leaves every one as it
+// was. What is not committed is thrown away.
+class Rewrites {
+ public:
+  Rewrites() = default;
+  Rewrites(const Rewrites&) = delete;
+  Rewrites& operator=(const Rewrites&) = delete;
+  ~Rewrites();
+
+  // The next file of the set, opened with "w" or "wb"; nullptr when it cannot be.
+  File* open(std::string_view dos_name, const char* mode);
+  // False, and nothing replaced, when a file could not be opened or written.
+  bool commit();
+
+ private:
+  void abandon();
+
+  std::vector<std::unique_ptr<File>> files_;
+  bool failed_ = false;
 };
 
 // Size in bytes of a file, or -1 when it does not exist.

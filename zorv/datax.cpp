@@ -51,11 +51,6 @@ void withdraw_record(pc::File& f, const char* fname, long table_size) {
 
 }  // namespace
 
-void report_unwritable(const char* path) {
-  pc::con_printf("%sに書き込めません", path);
-  pc::sleep_seconds(2);
-}
-
 Datax::Datax(int start, float limit) : ci(static_cast<int16_t>(start)), amax(limit) {}
 
 void Datax::initkname(const char* fname) {

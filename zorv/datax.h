@@ -51,5 +51,3 @@ class Datax {
 
 // Rewrites the name line of food bango in FNAME40.DAT; false when it cannot be written.
 bool rewrite_name(const char* sname, int bango);
-// "...に書き込めません" with the path, and a pause to read it.
-void report_unwritable(const char* path);

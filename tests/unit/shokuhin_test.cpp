@@ -159,3 +159,16 @@ TEST_F(FoodTable, MissingTablesEndTheProgramWithTheirMessages) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RyoriRows, FoodsAboveNineThousandNineHundredNinetyNineCannotStandInARow) {
+  pc::test::TestHost host;
+  EXPECT_TRUE(check_ryori_shokuhin(9999));
+  EXPECT_TRUE(host.pauses.empty());
+  EXPECT_FALSE(check_ryori_shokuhin(10000));
+  EXPECT_TRUE(pc::test::screen_has(u8"食品番号10000は料理･献立に使えません"));
+  EXPECT_EQ(host.pauses, std::vector<int>{2});
+}
+
+}  // namespace
