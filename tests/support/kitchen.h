@@ -45,6 +45,13 @@ class Kitchen : public testing::Test {
   static void put(const std::string& name, const std::string& bytes) { put_host(pc::host_path("data\\" + name), bytes); }
   static std::string get(const std::string& name) { return get_host(pc::host_path("data\\" + name)); }
   static bool exists(const std::string& name) { return std::filesystem::exists(pc::host_path("data\\" + name)); }
+  static void folder(const std::string& name) { std::filesystem::create_directories(pc::host_path("data\\" + name)); }
+  // Lines joined, each ended by CR LF, as the programs write their text files.
+  static std::string crlf(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& l : lines) text += l + "\r\n";
+    return text;
+  }
 
   // MNAME.DAT with the given lines, or n nutrient lines plus the two last rows.
   static void mname(const std::vector<std::string>& lines) {

@@ -1,0 +1,46 @@
+#include "bairitu.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "menu.h"
+#include "platform/machine.h"
+#include "textline.h"
+
+namespace {
+
+constexpr size_t kLineLimit = 79;
+
+}  // namespace
+
+void report_too_long(const char* path, int limit) {
+  pc::con_printf("%sは%d行までです", path, limit);
+  pc::sleep_seconds(2);
+}
+
+Loaded loadsbairitu(const char* fname, float* bairitu, int& max, int& start, int capacity) {
+  pc::File f;
+  if (!f.open(fname, "r")) {
+    locate(40, 0, 0);
+    pc::con_printf("%sはありません.\n", fname);
+    pc::sleep_seconds(2);
+    return Loaded::Missing;
+  }
+  return loadsbairitu(f, fname, bairitu, max, start, capacity);
+}
+
+Loaded loadsbairitu(pc::File& f, const char* fname, float* bairitu, int& max, int& start, int capacity) {
+  std::vector<float> values;
+  std::string line;
+  while (read_text_line(f, line, kLineLimit)) {
+    if (start + static_cast<int>(values.size()) >= capacity) {
+      report_too_long(fname, capacity);
+      return Loaded::TooLong;
+    }
+    values.push_back(static_cast<float>(std::atof(line.c_str()) * 100));
+  }
+  for (const float v : values) bairitu[start++] = v;
+  max = start;
+  return Loaded::Ok;
+}

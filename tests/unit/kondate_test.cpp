@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "common/uchiwake.h"
+#include "platform/testhost.h"
+#include "tests/support/diskfull.h"
+#include "tests/support/kitchen.h"
+#include "zorv/ryori.h"
+#include "zorv/sonmo.h"
+
+namespace {
+
+using pc::test::screen_has;
+using pc::test::TestHost;
+
+class Plans : public Kitchen {
+ protected:
+  void SetUp() override {
+    Kitchen::SetUp();
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 25; ++i) lines.push_back("N" + std::to_string(i) + " 6.1 " + std::to_string(i) + " Y 50");
+    lines.push_back("廃棄率 5.1 26 Y 100");
+    lines.push_back("食品群 5.0 27 Y 100");
+    mname(lines);
+    numbered_foods(500);  // food n has n as its first nutrient
+    kondatename = "HA950215";
+  }
+  // The plan of one dish: [主菜]12,ハンバーグ with foods 123 (80 g) and 456 (5 g).
+  static void hamburg_plan(const char* header = "[主菜]12,ハンバーグ") {
+    hyo = WorkTable{};
+    hyo.shokuhinbangomax = 3;
+    hyo.shokuhinbango[0] = 0;
+    hyo.shokuhinbairitu[0] = 100;
+    hyo.shokuhinname[0] = header;
+    hyo.shokuhinbango[1] = 123;
+    hyo.shokuhinbairitu[1] = 80;
+    hyo.shokuhinbango[2] = 456;
+    hyo.shokuhinbairitu[2] = 5;
+    const int16_t counts[kUchiwakeMax] = {10, 20, 0, 0, 0, 0};
+    std::copy(counts, counts + kUchiwakeMax, uchiwakesu);
+    sonmoload(sonmo, 0);
+    row_from_food(1, 123);
+    row_from_food(2, 456);
+  }
+  static std::string plan(const char* extension) { return get(std::string("KONDATE\\HA950215") + extension); }
+};
+
+TEST_F(Plans, APlanIsStoredAsItsFourFiles) {
+  TestHost host;
+  exsonmoload();
+  hamburg_plan();
+  Ryo r;
+  r.total();
+  ASSERT_TRUE(r.kondate_save());  // KONDATE\ made on the way
+  EXPECT_EQ(plan(".KDT"), crlf({"0000[主菜]12,ハンバーグ", "0123", "0456"}));
+  EXPECT_EQ(plan(".BAI"), crlf({"1.000000", "0.800000", "0.050000"}));
+  EXPECT_EQ(plan(".NIN"), crlf({"10", "20", "0", "0", "0", "0"}));
+  std::vector<std::string> sums;
+  for (int j = 0; j < 25; ++j) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%lf", static_cast<double>(hyo.element[3][j]));
+    sums.push_back(text);
+  }
+  EXPECT_EQ(sums[0], "121.200005");  // 123 x 0.8 + 456 x 0.05 in single precision
+  EXPECT_EQ(plan(".CMR"), crlf(sums));
+}
+
+TEST_F(Plans, APlanReadsBackWithItsDishesLosses) {
+  TestHost host;
+  exsonmoload();
+  hamburg_plan("[主菜]12,*煮込みハンバーグ");
+  Ryo r;
+  ASSERT_TRUE(r.kondate_save());
+  hyo = WorkTable{};
+  std::fill(uchiwakesu, uchiwakesu + kUchiwakeMax, int16_t{9});
+  ASSERT_EQ(r.load_kondate(), Loaded::Ok);
+  EXPECT_EQ(hyo.shokuhinbangomax, 3);
+  EXPECT_STREQ(hyo.shokuhinname[0].c_str(), "[主菜]12,*煮込みハンバーグ");
+  EXPECT_EQ(hyo.shokuhinbango[1], 123);
+  EXPECT_FLOAT_EQ(hyo.shokuhinbairitu[1], 80.0f);
+  EXPECT_FLOAT_EQ(hyo.element[1][0], 61.5f);  // half of 123 kept in a "*" dish
+  EXPECT_FLOAT_EQ(hyo.element[0][0], 0.0f);
+  EXPECT_EQ(uchiwakesu[1], 20);
+  EXPECT_EQ(uchiwakesu[2], 0);
+}
+
+// Files written by hand or left by a failure: what each row and count becomes.
+TEST_F(Plans, HostilePlanFiles) {
+  folder("KONDATE");
+  const std::string long_line = "0001" + std::string(100, 'x');
+  const struct {
+    const char* name;
+    std::string kdt, bai, nin;
+    int rows;
+    std::vector<int> numbers;
+    std::vector<float> grams;
+    std::vector<int> counts;
+  } cases[] = {
+      {"a header alone", crlf({"0000"}), crlf({"1.0"}), crlf({"1"}), 1, {0}, {100}, {1, 0}},
+      {"foods above the first header take no losses", crlf({"0001", "0000[a]*b", "0001"}),
+       crlf({"1.0", "1.0", "1.0"}), crlf({"1", "2", "3", "4", "5", "6"}), 3, {1, 0, 1}, {100, 100, 100}, {1, 2}},
+      {"a long line is one row", crlf({long_line, "0002"}), crlf({"0.1", "0.2"}), crlf({"5"}), 2, {1, 2}, {10, 20},
+       {5, 0}},
+      {"fewer quantities than rows", crlf({"0001", "0002", "0003"}), crlf({"0.5"}), crlf({"1", "2"}), 3, {1, 2, 3},
+       {50, 0, 0}, {1, 2}},
+      {"a number of 0 or less is a header", crlf({"-001x", "0002"}), crlf({"1", "1"}), crlf({"1"}), 2, {-1, 2},
+       {100, 100}, {1, 0}},
+      {"a food beyond the last", crlf({"9999"}), crlf({"1"}), crlf({"1"}), 1, {9999}, {100}, {1, 0}},
+  };
+  for (const auto& c : cases) {
+    TestHost host;
+    exsonmoload();
+    put("KONDATE\\HA950215.KDT", c.kdt);
+    put("KONDATE\\HA950215.BAI", c.bai);
+    put("KONDATE\\HA950215.NIN", c.nin);
+    hyo = WorkTable{};
+    hyo.shokuhinbairitu[2] = 77;  // what the plan opened before left
+    Ryo r;
+    ASSERT_EQ(r.load_kondate(), Loaded::Ok) << c.name;
+    ASSERT_EQ(hyo.shokuhinbangomax, c.rows) << c.name;
+    for (int i = 0; i < c.rows; ++i) {
+      EXPECT_EQ(hyo.shokuhinbango[i], c.numbers[static_cast<size_t>(i)]) << c.name << " row " << i;
+      EXPECT_FLOAT_EQ(hyo.shokuhinbairitu[i], c.grams[static_cast<size_t>(i)]) << c.name << " row " << i;
+    }
+    EXPECT_EQ(uchiwakesu[0], c.counts[0]) << c.name;
+    EXPECT_EQ(uchiwakesu[1], c.counts[1]) << c.name;
+  }
+  EXPECT_FLOAT_EQ(hyo.element[0][0], 0.0f);  // food 9999 is no food: zeros
+  EXPECT_TRUE(hyo.shokuhinname[0].empty());
+}
+
+TEST_F(Plans, AFoodAboveTheFirstHeaderTakesNoLossesAndOneBelowDoes) {
+  TestHost host;
+  exsonmoload();
+  folder("KONDATE");
+  put("KONDATE\\HA950215.KDT", crlf({"0100", "0000[a]*b", "0100"}));
+  put("KONDATE\\HA950215.BAI", crlf({"1", "1", "1"}));
+  put("KONDATE\\HA950215.NIN", crlf({"1"}));
+  Ryo r;
+  ASSERT_EQ(r.load_kondate(), Loaded::Ok);
+  EXPECT_FLOAT_EQ(hyo.element[0][0], 100.0f);
+  EXPECT_FLOAT_EQ(hyo.element[2][0], 50.0f);
+}
+
+TEST_F(Plans, APlanThatCannotBeReadLeavesTheTableAsItWas) {
+  folder("KONDATE");
+  std::vector<std::string> sixty(60, "0001");
+  const struct {
+    const char* name;
+    std::string kdt, bai, nin;  // empty: no file
+    Loaded loaded;
+    const char8_t* message;
+  } cases[] = {
+      {"no .KDT", "", crlf({"1"}), crlf({"1"}), Loaded::Missing, u8"data\\KONDATE\\HA950215.KDTがありません"},
+      {"no .BAI", crlf({"0001"}), "", crlf({"1"}), Loaded::Missing, u8"data\\KONDATE\\HA950215.BAIがありません"},
+      {"no .NIN", crlf({"0001"}), crlf({"1"}), "", Loaded::Missing, u8"data\\KONDATE\\HA950215.NINがありません"},
+      {"60 rows", crlf(sixty), crlf({"1"}), crlf({"1"}), Loaded::TooLong, u8"data\\KONDATE\\HA950215.KDTは59行までです"},
+      {"60 quantities", crlf({"0001"}), crlf(std::vector<std::string>(60, "1")), crlf({"1"}), Loaded::TooLong,
+       u8"data\\KONDATE\\HA950215.BAIは59行までです"},
+  };
+  for (const auto& c : cases) {
+    TestHost host;
+    for (const char* ext : {".KDT", ".BAI", ".NIN"}) std::filesystem::remove(pc::host_path(std::string("data\\KONDATE\\HA950215") + ext));
+    if (!c.kdt.empty()) put("KONDATE\\HA950215.KDT", c.kdt);
+    if (!c.bai.empty()) put("KONDATE\\HA950215.BAI", c.bai);
+    if (!c.nin.empty()) put("KONDATE\\HA950215.NIN", c.nin);
+    hamburg_plan();
+    Ryo r;
+    EXPECT_EQ(r.load_kondate(), c.loaded) << c.name;
+    EXPECT_EQ(hyo.shokuhinbangomax, 3) << c.name;
+    EXPECT_EQ(hyo.shokuhinbango[1], 123) << c.name;
+    EXPECT_EQ(uchiwakesu[1], 20) << c.name;
+    EXPECT_TRUE(screen_has(c.message)) << c.name;
+  }
+}
+
+TEST_F(Plans, APlanThatCannotBeWrittenLeavesTheOldPlanWhole) {
+  TestHost host;
+  hamburg_plan();
+  Ryo r;
+  ASSERT_TRUE(r.kondate_save());
+  const std::string kdt = plan(".KDT");
+  const std::string bai = plan(".BAI");
+  hyo.shokuhinbairitu[1] = 40;
+  hyo.shokuhinbango[2] = 7;
+  {
+    DiskFull disk(30);
+    EXPECT_FALSE(r.kondate_save());
+  }
+  EXPECT_EQ(plan(".KDT"), kdt);
+  EXPECT_EQ(plan(".BAI"), bai);
+  EXPECT_TRUE(screen_has(u8"data\\KONDATE\\HA950215.KDTに書き込めません"));
+}
+
+TEST_F(Plans, AHeaderOfThirtySixBytesIsOneLineOfForty) {
+  TestHost host;
+  hamburg_plan("[主菜]12,とても長い名前のハンバーグ!");
+  ASSERT_EQ(hyo.shokuhinname[0].size(), 36u);
+  Ryo r;
+  ASSERT_TRUE(r.kondate_save());
+  const std::string kdt = plan(".KDT");
+  EXPECT_EQ(kdt.find("\r\n"), 40u);
+}
+
+TEST_F(Plans, ANameThatLeavesTheDirectoryIsNotSaved) {
+  TestHost host;
+  hamburg_plan();
+  kondatename = "..\\..\\x";
+  Ryo r;
+  EXPECT_FALSE(r.kondate_save());
+  EXPECT_FALSE(exists("KONDATE"));
+}
+
+}  // namespace

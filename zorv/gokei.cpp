@@ -1,0 +1,230 @@
+// The totals of the working table, the editor's rows, and the printed sheet of a dish
+// or a menu plan.
+#include <cstdio>
+#include <string>
+
+#include "common/chumon.h"
+#include "common/eiyoso.h"
+#include "common/env.h"
+#include "common/insatu.h"
+#include "common/menu.h"
+#include "common/shokuhin.h"
+#include "common/textline.h"
+#include "common/uchiwake.h"
+#include "common/youbi.h"
+#include "platform/dosfile.h"
+#include "ryori.h"
+
+WINDOW ryori_window;
+
+namespace {
+
+constexpr size_t kFoodName = 18;
+constexpr size_t kHeading = 5;
+constexpr size_t kCategoryName = 6;
+constexpr size_t kUchiwakeLine = 40;
+constexpr const char* kTotalLabel = "=== 合     計 ============";
+constexpr int kHeaderColour = 36;
+constexpr int kTextColour = 7;
+
+std::string cut(std::string_view text, size_t bytes) { return std::string(text.substr(0, pc::sjis_fit(text, bytes))); }
+
+bool is_header(int i) { return hyo.shokuhinbango[i] <= 0; }
+
+// The value of nutrient j that row i gives one serving.
+double shown_value(int i, int j) {
+  return static_cast<double>(hyo.element[i][j] * hyo.shokuhinbairitu[i] / 100.0f);
+}
+
+// The food's name, cut to 18 bytes, becomes the row's text; no food, no name.
+void take_food_name(int i) {
+  FixedStr<43> name;
+  snamekensaku(name, hyo.shokuhinbango[i]);
+  const std::string_view line = name;
+  hyo.shokuhinname[i] = cut(line.substr(0, line.find_first_of("\r\n")), kFoodName);
+}
+
+// Order quantity and waste rate of a food row, as " <quantity><unit> <waste>".
+std::string order_columns(int i, const char* waste_format) {
+  int sflag = 0;
+  chumon_sflag_load(sflag, hyo.shokuhinbango[i]);
+  float k = 0;
+  FixedStr<5> keta, tani;
+  chumon_tani_load(k, keta, tani, hyo.shokuhinbango[i]);
+  const double suryo = chumon_suryo(hyo.shokuhinbairitu[i], orgninzu, ninzu, hyo.haiki[i], ch);
+  char waste[32];
+  std::snprintf(waste, sizeof waste, waste_format, static_cast<double>(hyo.haiki[i]));
+  return " " + chumon_suryo_text(suryo, ch, "%7.1lf") + waste;
+}
+
+bool shown_on_sheet(int j) { return hihyoji[j] != 'N'; }
+
+// The sheet's lines, each indented by the print origin's blanks.
+class Sheet {
+ public:
+  Sheet(pc::File& prn, int retu) : prn_(prn), retu_(retu) {}
+  void line(const std::string& text) {
+    kaisiretu(retu_, prn_);
+    prn_.puts(text);
+  }
+
+ private:
+  pc::File& prn_;
+  int retu_;
+};
+
+std::string printed(const char* format, double value) {
+  char text[256];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+std::string headings() {
+  std::string out;
+  for (int j = 0; j < kEiyosoMax; ++j) {
+    if (!shown_on_sheet(j)) continue;
+    char text[64];
+    std::snprintf(text, sizeof text, "%5s ", cut(kname[j], kHeading).c_str());
+    out += text;
+  }
+  return out;
+}
+
+// The names of the diner categories, as 内訳.dat gives them.
+std::string category_names() {
+  std::string out;
+  pc::File f;
+  if (!f.open(datapath("内訳.dat"), "r")) return out;
+  std::string line;
+  for (int k = 0; k < kUchiwakeMax && read_text_line(f, line, kUchiwakeLine); ++k) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%6s ", cut(midd(line, 1, 0), kCategoryName).c_str());
+    out += text;
+  }
+  return out;
+}
+
+void print_plan_heading(Sheet& sheet, const char* today_text) {
+  FixedStr<5> meal;
+  ahbout(static_cast<unsigned char>(kondatename.c_str()[0]), meal);
+  char text[256];
+  std::snprintf(text, sizeof text, "=====%2d/%2d/%2d(%s) %s献立[%s] ===(作成日:%s)==\r\n\r\n", yy, mm, dd, you.c_str(),
+                meal.c_str(), kondatename.c_str(), today_text);
+  sheet.line(text);
+  sheet.line("      " + category_names() + "  合計\r\n");
+  std::string converted = "  換算";
+  std::string heads = "  実数";
+  for (int k = 0; k < ukomokumax; ++k) {
+    converted += printed(" %5.1lf ", static_cast<double>(static_cast<float>(uchiwakesu[k]) * uchiwakekansan[k]));
+    std::snprintf(text, sizeof text, " (%4d)", uchiwakesu[k]);
+    heads += text;
+  }
+  std::snprintf(text, sizeof text, "  %4d\r\n", ninzu_whole(ninzu));
+  sheet.line(converted + text);
+  std::snprintf(text, sizeof text, " (%4d)\r\n\r\n", orgninzu);
+  sheet.line(heads + text);
+}
+
+void print_dish_heading(Sheet& sheet, const char* today_text) {
+  const std::string_view entry = ryoriname[ryoribango - 1];
+  char text[256];
+  std::snprintf(text, sizeof text, "=====料理 [%s]%s==(作成日:%s)==\r\n\r\n", ryorigroupname[ryorigroupbango].c_str(),
+                std::string(entry.substr(0, entry.find_first_of("\r\n"))).c_str(), today_text);
+  sheet.line(text);
+}
+
+std::string nutrient_values(int i) {
+  std::string out;
+  for (int j = 0; j < kEiyosoMax; ++j) {
+    if (shown_on_sheet(j)) out += printed(keta_format(sketa[j], "", " ").c_str(), shown_value(i, j));
+  }
+  return out;
+}
+
+}  // namespace
+
+void Ryo::total() {
+  const int last = hyo.shokuhinbangomax;
+  hyo.shokuhinbairitu[last] = 100;
+  for (int j = 0; j < kEiyosoMax; ++j) {
+    float sum = 0;
+    for (int i = 0; i < last; ++i) {
+      sum = static_cast<float>(static_cast<long double>(sum) +
+                               static_cast<long double>(hyo.element[i][j]) * hyo.shokuhinbairitu[i] / 100.0f);
+    }
+    hyo.element[last][j] = sum;
+  }
+}
+
+void Ryo::sdisp(const char* tketa, int sento, int tate, int xsento, int yoko) {
+  WINDOW* w = &ryori_window;
+  WINdputf(w, 1, 1, "番号 料理名／食品名      数量   注文  廃棄");
+  for (int k = 0; k < yoko; ++k) {
+    const int j = xsento + k;
+    if (j < kEiyosoMax) {
+      WINdputf(w, 44 + 6 * k, 1, "%5s ", cut(kname[j], kHeading).c_str());
+    } else {
+      WINdputf(w, 44 + 6 * k, 1, "      ");
+    }
+  }
+  const std::string total_label = cut(kTotalLabel, kFoodName);
+  for (int i = tate * sento; i < tate * sento + tate && i <= hyo.shokuhinbangomax; ++i) {
+    const int line = i - tate * sento + 2;
+    if (i == hyo.shokuhinbangomax) {
+      WINdputf(w, 1, line, "====%s========", total_label.c_str());
+      WINdputf(w, 30, line, "===============");
+    } else if (is_header(i)) {
+      WINdispf(w, 1, line, kHeaderColour, "%s", hyo.shokuhinname[i].c_str());
+      WINcolor(w, kTextColour);
+    } else {
+      take_food_name(i);
+      WINdputf(w, 1, line, tketa, hyo.shokuhinbango[i], hyo.shokuhinname[i].c_str(),
+               static_cast<double>(hyo.shokuhinbairitu[i]));
+      WINdputf(w, 30, line, "%s", order_columns(i, " %5.3lf").c_str());
+    }
+    for (int k = 0; k < yoko; ++k) {
+      const int j = xsento + k;
+      if (j < kEiyosoMax) {
+        WINdputf(w, 43 + 6 * k, line, keta_format(sketa[j]).c_str(), shown_value(i, j));
+      } else {
+        WINdputf(w, 43 + 6 * k, line, "     ");
+      }
+    }
+  }
+}
+
+// One printer job, nothing of it on the screen; there is no page feed at the end.
+void Ryo::pdisp(const char* tketa, int rkflag) {
+  int fgyo = 1, retu = 2;
+  insatukaisi(fgyo, retu);
+  char today_text[16];
+  todayis(today_text);
+  pc::File prn;
+  if (!open_printer(prn)) return;
+  kaisigyo(fgyo, prn);
+  Sheet sheet(prn, retu);
+  if (rkflag != 0) {
+    print_plan_heading(sheet, today_text);
+    sheet.line("  料理名／食品名        数量  注文  廃棄 " + headings() + "\r\n");
+  } else {
+    print_dish_heading(sheet, today_text);
+    sheet.line("    食品名              数量   注文   廃棄 " + headings() + "\r\n");
+  }
+  for (int i = 0; i < hyo.shokuhinbangomax; ++i) {
+    if (is_header(i)) {
+      sheet.line(std::string(hyo.shokuhinname[i]) + "\r\n");
+      continue;
+    }
+    take_food_name(i);
+    char row[256];
+    std::snprintf(row, sizeof row, tketa, hyo.shokuhinname[i].c_str(), static_cast<double>(hyo.shokuhinbairitu[i]));
+    sheet.line("  " + std::string(row) + order_columns(i, " %5.2lf ") + nutrient_values(i) + "\r\n");
+  }
+  const int last = hyo.shokuhinbangomax;
+  std::string totals = "  ====" + cut(kTotalLabel, kFoodName) + "======== ";
+  for (int j = 0; j < kEiyosoMax; ++j) {
+    if (shown_on_sheet(j)) totals += printed(keta_format(sketa[j], "", " ").c_str(), static_cast<double>(hyo.element[last][j]));
+  }
+  sheet.line(totals + "\r\n");
+  if (!prn.close()) report_unwritable("PRN");
+}

@@ -1,0 +1,238 @@
+#include "ryori.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "common/env.h"
+#include "common/menu.h"
+#include "common/namae.h"
+#include "common/shokuhin.h"
+#include "common/textline.h"
+#include "platform/dosfile.h"
+#include "platform/machine.h"
+#include "sonmo.h"
+
+FixedStr<11> ryorigroupname[kGroupMax];
+int16_t groupmax = 0;
+int16_t ryorigroupbango = 0;
+FixedStr<40> ryoriname[kRyoriMax];
+int16_t ryoribangomax = 0;
+int16_t ryoribango = 0;
+WorkTable hyo;
+int sonmo[kEiyosoMax];
+
+namespace {
+
+constexpr size_t kGroupLine = 10;   // the slot holds 10 bytes
+constexpr size_t kEntryLine = 39;   // a dish entry
+constexpr size_t kRowLine = 79;
+constexpr size_t kHeaderMax = 39;
+
+// A group line that cannot be a directory name: the group stays unnamed, and its
+// line is written back as it was.
+FixedStr<11> refused_groupname[kGroupMax];
+
+std::string group_list_path() { return datapath("環境設定.DAT"); }
+
+std::string dish_list_path() { return group_dir(ryorigroupbango) + "\\料理一覧.DAT"; }
+
+std::string dish_file(const char* extension) {
+  return group_dir(ryorigroupbango) + "\\" + std::to_string(ryoribango) + extension;
+}
+
+std::string_view without_line_end(std::string_view text) { return text.substr(0, text.find_first_of("\r\n")); }
+
+// The food numbers of a .RYO file, its first four characters a line.
+Loaded read_food_numbers(pc::File& f, int start, std::vector<int>& numbers) {
+  std::string line;
+  while (read_text_line(f, line, kRowLine)) {
+    if (start + static_cast<int>(numbers.size()) >= kRowsMax) {
+      pc::con_printf("   %d以内の食品数になるようにしてください", kSlots);
+      pc::sleep_seconds(3);
+      return Loaded::TooLong;
+    }
+    numbers.push_back(text_int(std::string_view(line).substr(0, 4)));
+  }
+  return Loaded::Ok;
+}
+
+}  // namespace
+
+std::string group_dir(int i) { return datapath(ryorigroupname[i].c_str()); }
+
+FixedStr<40> header_text(std::string_view group, std::string_view entry) {
+  std::string text = "[";
+  text += group;
+  text += ']';
+  text += without_line_end(entry);
+  return fit_header(text);
+}
+
+FixedStr<40> fit_header(std::string_view text) {
+  if (text.size() <= kHeaderMax) return FixedStr<40>(text);
+  const bool marked = text.find('*') != std::string_view::npos;
+  std::string cut(text.substr(0, pc::sjis_fit(text, kHeaderMax)));
+  if (marked && cut.find('*') == std::string::npos) {
+    cut.resize(pc::sjis_fit(cut, kHeaderMax - 1));
+    cut += '*';
+  }
+  return FixedStr<40>(cut);
+}
+
+void row_from_food(int i, int n) {
+  if (n < 1 || n > lastshokuhinbango()) {
+    for (float& v : hyo.element[i]) v = 0;
+    hyo.haiki[i] = 0;
+    hyo.gun[i] = 0;
+    return;
+  }
+  float values[kEiyosoMax];
+  float haiki;
+  int gun;
+  shokuhinelement(values, haiki, gun, n);
+  for (int j = 0; j < kEiyosoMax; ++j) hyo.element[i][j] = (static_cast<float>(sonmo[j]) / 100.0f) * values[j];
+  hyo.haiki[i] = haiki;
+  hyo.gun[i] = static_cast<int16_t>(gun);
+}
+
+Loaded Ryo::initgroup() {
+  groupmax = 0;
+  for (int i = 0; i < kGroupMax; ++i) {
+    ryorigroupname[i].clear();
+    refused_groupname[i].clear();
+  }
+  const std::string path = group_list_path();
+  pc::File f;
+  if (!f.open(path, "r")) {
+    pc::con_printf("%sがありません.", path.c_str());
+    return Loaded::Missing;
+  }
+  std::string line;
+  const int count = read_text_line(f, line, kGroupLine) ? text_int(line) : 0;
+  if (count > kGroupMax) {
+    report_too_long(path.c_str(), kGroupMax);
+    return Loaded::TooLong;
+  }
+  groupmax = static_cast<int16_t>(count < 0 ? 0 : count);
+  for (int i = 0; i < groupmax && read_text_line(f, line, kGroupLine); ++i) {
+    if (namae_ok(line)) {
+      ryorigroupname[i] = line;
+      continue;
+    }
+    refused_groupname[i] = line;
+    report_bad_namae(line);
+  }
+  return Loaded::Ok;
+}
+
+bool Ryo::savegroup() {
+  const std::string path = group_list_path();
+  pc::File f;
+  bool ok = f.open(path, "w") && f.printf("%d\n", groupmax) >= 0;
+  for (int i = 0; ok && i < groupmax; ++i) {
+    const FixedStr<11>& name = ryorigroupname[i].empty() ? refused_groupname[i] : ryorigroupname[i];
+    ok = f.printf("%s\n", name.c_str()) >= 0;
+  }
+  if (ok && f.close()) return true;
+  report_unwritable(path);
+  return false;
+}
+
+void Ryo::makedir(int x, int y) {
+  clear_screen();
+  int line = y;
+  for (int i = 0; i < groupmax; ++i) {
+    if (ryorigroupname[i].empty() || !pc::dos_mkdir(group_dir(i))) continue;
+    locate(x, ++line, 0);
+    pc::con_printf("料理ｸﾞﾙｰﾌﾟ%d %s新規作成", i + 1, ryorigroupname[i].c_str());
+  }
+}
+
+void Ryo::ryoriload() {
+  const std::string path = dish_list_path();
+  pc::File f;
+  if (!f.open(path, "r")) {
+    locate(40, 1, 0);
+    pc::con_printf("[%-8s]には料理ﾃﾞｰﾀ未登録です", ryorigroupname[ryorigroupbango].c_str());
+    return;
+  }
+  std::vector<std::string> entries;
+  std::string line;
+  while (read_text_line(f, line, kEntryLine)) {
+    if (entries.size() == kRyoriMax) {
+      report_too_long(path.c_str(), kRyoriMax);
+      return;
+    }
+    entries.push_back(line);
+  }
+  for (size_t k = 0; k < entries.size(); ++k) ryoriname[k] = entries[k];
+  ryoribangomax = static_cast<int16_t>(entries.size());
+}
+
+bool Ryo::ryori_shinki() {
+  if (ryoribangomax >= kRyoriMax) {
+    report_too_long(dish_list_path().c_str(), kRyoriMax);
+    return false;
+  }
+  ryoribango = static_cast<int16_t>(ryoribangomax + 1);
+  ryoribangomax = ryoribango;
+  char entry[64];
+  std::snprintf(entry, sizeof entry, "%d,%s", ryoribango, "料理名未登録");
+  ryoriname[ryoribango - 1] = entry;
+  return true;
+}
+
+int Ryo::initshokuhin(int rkflag) {
+  const std::string ryo = dish_file(".RYO");
+  const std::string bai = dish_file(".BAI");
+  sonmoload(sonmo, astaflag(ryoriname[ryoribango - 1].c_str()));
+  const int start = rkflag != 0 ? hyo.shokuhinbangomax : 0;
+  pc::File f;
+  if (!f.open(ryo, "r")) {
+    locate(40, 0, 0);
+    pc::con_printf("%sはありません.\n", ryo.c_str());
+    return kRyoriNoFile;
+  }
+  std::vector<int> numbers;
+  if (read_food_numbers(f, start, numbers) != Loaded::Ok) return kRyoriRefused;
+  float quantities[kSlots];
+  int after = start;
+  int count = start;
+  if (loadsbairitu(bai.c_str(), quantities, count, after, kRowsMax) != Loaded::Ok) return kRyoriRefused;
+  for (int i = start; i < count; ++i) {
+    const size_t k = static_cast<size_t>(i - start);
+    hyo.shokuhinbango[i] = static_cast<int16_t>(k < numbers.size() ? numbers[k] : 0);
+    hyo.shokuhinbairitu[i] = quantities[i];
+    hyo.shokuhinname[i].clear();
+    row_from_food(i, hyo.shokuhinbango[i]);
+  }
+  hyo.shokuhinbangomax = static_cast<int16_t>(count);
+  return kRyoriLoaded;
+}
+
+// The list, the .RYO and the .BAI are replaced together, or none of them.
+bool Ryo::ryorisave(int ryorinameflag) {
+  pc::Rewrites files;
+  const std::string ryo = dish_file(".RYO");
+  if (ryorinameflag == 1) {
+    if (pc::File* list = files.open(dish_list_path(), "w")) {
+      for (int k = 0; k < ryoribangomax; ++k) list->printf("%s\n", std::string(without_line_end(ryoriname[k])).c_str());
+    }
+  }
+  pc::File* numbers = files.open(ryo, "w");
+  pc::File* quantities = files.open(dish_file(".BAI"), "w");
+  for (int i = 0; numbers && quantities && i < hyo.shokuhinbangomax; ++i) {
+    numbers->printf("%04d\n", hyo.shokuhinbango[i]);
+    quantities->printf("%lf\n", static_cast<double>(hyo.shokuhinbairitu[i] / 100));
+  }
+  if (files.commit()) return true;
+  report_unwritable(ryo);
+  return false;
+}
+
+void Ryo::elementclr(int ii) {
+  for (float& v : hyo.element[ii]) v = 0;
+  hyo.haiki[ii] = 0;
+  hyo.gun[ii] = 0;
+}

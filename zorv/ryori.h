@@ -1,0 +1,94 @@
+// Dishes and menu plans: the dish groups of 環境設定.DAT, the dish list and the dish
+// files of a group, the working table a dish or a plan is edited in, the plan files
+// in KONDATE\, the totals and the printed sheet. Ryo holds nothing itself: every Ryo
+// works on the one state below.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/bairitu.h"
+#include "common/eiyoso.h"
+#include "common/fixedstr.h"
+#include "common/toolkit.h"
+
+constexpr int kGroupMax = 50;  // dish groups
+constexpr int kRyoriMax = 50;  // dishes of a group
+constexpr int kSlots = 60;     // rows of the working table, the TOTAL row included
+constexpr int kRowsMax = kSlots - 1;
+
+// The group table.
+extern FixedStr<11> ryorigroupname[kGroupMax];
+extern int16_t groupmax;
+extern int16_t ryorigroupbango;  // the current group, from 0
+
+// The dish list of the current group: entry k, "number,name", is dish k + 1.
+extern FixedStr<40> ryoriname[kRyoriMax];
+extern int16_t ryoribangomax;
+extern int16_t ryoribango;  // the current dish, from 1
+
+// The working table: rows 0 to shokuhinbangomax - 1, then the TOTAL row.
+struct WorkTable {
+  int16_t shokuhinbango[kSlots] = {};    // food number; 0 or less: a dish header row
+  float shokuhinbairitu[kSlots] = {};    // grams per serving
+  float element[kSlots][kEiyosoMax] = {};  // per 100 g, after the dish's losses
+  float haiki[kSlots] = {};              // waste rate, percent
+  int16_t gun[kSlots] = {};              // food group
+  FixedStr<40> shokuhinname[kSlots];     // the food's name as last shown, or the header text
+  int16_t shokuhinbangomax = 0;
+};
+extern WorkTable hyo;
+extern int sonmo[kEiyosoMax];  // the retention percentages of the rows being computed
+
+// The plan being worked on: its name X?YYMMDD and the date read from it.
+extern FixedStr<15> kondatename;
+extern int yy, mm, dd;
+extern FixedStr<3> you;
+// Converted servings and head count of the plan.
+extern float ninzu;
+extern int16_t orgninzu;
+
+// What initshokuhin gives back.
+constexpr int kRyoriLoaded = 1;
+constexpr int kRyoriNoFile = -1;
+constexpr int kRyoriRefused = -2;  // too many rows, or no .BAI: said, nothing loaded
+
+class Ryo {
+ public:
+  // Dish groups. initgroup ends nothing itself: a missing file is said and given back.
+  Loaded initgroup();
+  bool savegroup();
+  void makedir(int x, int y);
+
+  // Dishes of the current group.
+  void ryoriload();
+  bool ryori_shinki();
+  int initshokuhin(int rkflag);
+  bool ryorisave(int ryorinameflag);
+  void elementclr(int ii);
+
+  // Menu plans (KONDATE\).
+  bool kondate_save();
+  Loaded load_kondate();
+
+  // Totals, the editor's rows and the printed sheet.
+  void total();
+  void sdisp(const char* tketa, int sento, int tate, int xsento, int yoko);
+  void pdisp(const char* tketa, int rkflag);
+};
+
+// The window the editor draws its rows in.
+extern WINDOW ryori_window;
+
+// The text of a dish header row: "[group]entry", at most 39 bytes; a "*" the cut would
+// drop stays as its last character, so the dish keeps its losses.
+FixedStr<40> header_text(std::string_view group, std::string_view entry);
+FixedStr<40> fit_header(std::string_view text);
+
+// The group directory of group i ("" for an unnamed group, the data directory itself).
+std::string group_dir(int i);
+
+// Row i computed from food n with the retention percentages in sonmo: zeros for a
+// number that is no food.
+void row_from_food(int i, int n);
