@@ -83,13 +83,18 @@ void TestHost::end_program(int status) {
   throw ProgramEnded{status};
 }
 
-std::string screen_line(int y) {
+std::string screen_cells(int x, int y, int width) {
   std::string out;
-  for (int x = 0; x < kColumns; ++x) {
-    const Cell& c = screen().at(x, y);
+  for (int i = x; i < x + width && i < kColumns; ++i) {
+    const Cell& c = screen().at(i, y);
     if (c.half == Half::Right) continue;
     append_utf8(out, c.half == Half::Left ? double_glyph(c.code) : single_glyph(static_cast<uint8_t>(c.code)));
   }
+  return out;
+}
+
+std::string screen_line(int y) {
+  std::string out = screen_cells(0, y, kColumns);
   while (!out.empty() && out.back() == ' ') out.pop_back();
   return out;
 }

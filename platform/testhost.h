@@ -100,6 +100,8 @@ RunResult run(F&& body) {
 
 // The screen as the user sees it: one UTF-8 text per line, trailing blanks dropped.
 std::string screen_line(int y);
+// The UTF-8 text of the cells x … x + width - 1 of line y, blanks kept.
+std::string screen_cells(int x, int y, int width);
 std::vector<std::string> screen_lines();
 std::string screen_text();  // all lines joined with "\n"
 // True when the screen shows the text somewhere (lines joined with "\n").
