@@ -14,7 +14,8 @@ seeds=$fuzz_build/seeds
 # every target well above 50,000 runs a second.
 make_seeds() {
   rm -rf "$seeds"
-  mkdir -p "$seeds"/{data_env,mname,sonmo,datax_rows,fname40,ftable25,bunrname,bunruihi}
+  mkdir -p "$seeds"/{data_env,mname,sonmo,datax_rows,fname40,ftable25,bunrname,bunruihi,uchiwake,gyoretu,lprint}
+  mkdir -p "$seeds"/{chumon,misename}
   printf 'data\\\r\n' >"$seeds/data_env/relative"
   printf 'A:\\DATA\\\r\n' >"$seeds/data_env/drive"
   printf 'C:\\ZORV\\DATA\\\r\n' >"$seeds/data_env/folder"
@@ -27,10 +28,18 @@ make_seeds() {
   cp "$demo/BUNRNAME.DAT" "$seeds/bunrname/"
   head -c 200 /dev/zero >"$seeds/bunruihi/zeros"
   head -c 300 "$demo/FTABLE25.DAT" >"$seeds/bunruihi/values"
+  cp "$demo/内訳.dat" "$seeds/uchiwake/"
+  printf '1\r\n2\r\n' >"$seeds/gyoretu/default"
+  printf '0\r\n-3\r\n' >"$seeds/gyoretu/edges"
+  { head -c 250 /dev/zero | tr '\0' a; printf '\r\n'; head -c 300 "$demo/FNAME40.DAT"; } >"$seeds/lprint/lines"
+  head -c 400 "$demo/CHUMON.DAT" >"$seeds/chumon/first"
+  tail -c 400 "$demo/CHUMON.DAT" >"$seeds/chumon/last"
+  cp "$demo/MISENAME.dat" "$seeds/misename/"
 }
 
 make_seeds
-for target in data_env mname sonmo datax_rows fname40 ftable25 bunrname bunruihi; do
+for target in data_env mname sonmo datax_rows fname40 ftable25 bunrname bunruihi uchiwake gyoretu lprint chumon \
+  misename; do
   corpus=$fuzz_build/corpus/$target
   log=$fuzz_build/fuzz-$target.log
   mkdir -p "$corpus"

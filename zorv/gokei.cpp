@@ -54,7 +54,9 @@ std::string order_columns(int i, const char* waste_format) {
   const double suryo = chumon_suryo(hyo.shokuhinbairitu[i], orgninzu, ninzu, hyo.haiki[i], ch);
   char waste[32];
   std::snprintf(waste, sizeof waste, waste_format, static_cast<double>(hyo.haiki[i]));
-  return " " + chumon_suryo_text(suryo, ch, "%7.1lf") + waste;
+  std::string out = " ";
+  out += chumon_suryo_text(suryo, ch, "%7.1lf");
+  return out + waste;
 }
 
 bool shown_on_sheet(int j) { return hihyoji[j] != 'N'; }
@@ -111,7 +113,9 @@ void print_plan_heading(Sheet& sheet, const char* today_text) {
   std::snprintf(text, sizeof text, "=====%2d/%2d/%2d(%s) %s献立[%s] ===(作成日:%s)==\r\n\r\n", yy, mm, dd, you.c_str(),
                 meal.c_str(), kondatename.c_str(), today_text);
   sheet.line(text);
-  sheet.line("      " + category_names() + "  合計\r\n");
+  std::string names = "      ";
+  names += category_names();
+  sheet.line(names + "  合計\r\n");
   std::string converted = "  換算";
   std::string heads = "  実数";
   for (int k = 0; k < ukomokumax; ++k) {
@@ -203,13 +207,15 @@ void Ryo::pdisp(const char* tketa, int rkflag) {
   if (!open_printer(prn)) return;
   kaisigyo(fgyo, prn);
   Sheet sheet(prn, retu);
+  std::string columns;
   if (rkflag != 0) {
     print_plan_heading(sheet, today_text);
-    sheet.line("  料理名／食品名        数量  注文  廃棄 " + headings() + "\r\n");
+    columns = "  料理名／食品名        数量  注文  廃棄 ";
   } else {
     print_dish_heading(sheet, today_text);
-    sheet.line("    食品名              数量   注文   廃棄 " + headings() + "\r\n");
+    columns = "    食品名              数量   注文   廃棄 ";
   }
+  sheet.line(columns + headings() + "\r\n");
   for (int i = 0; i < hyo.shokuhinbangomax; ++i) {
     if (is_header(i)) {
       sheet.line(std::string(hyo.shokuhinname[i]) + "\r\n");
@@ -218,10 +224,13 @@ void Ryo::pdisp(const char* tketa, int rkflag) {
     take_food_name(i);
     char row[256];
     std::snprintf(row, sizeof row, tketa, hyo.shokuhinname[i].c_str(), static_cast<double>(hyo.shokuhinbairitu[i]));
-    sheet.line("  " + std::string(row) + order_columns(i, " %5.2lf ") + nutrient_values(i) + "\r\n");
+    std::string text = "  ";
+    text += row;
+    sheet.line(text + order_columns(i, " %5.2lf ") + nutrient_values(i) + "\r\n");
   }
   const int last = hyo.shokuhinbangomax;
-  std::string totals = "  ====" + cut(kTotalLabel, kFoodName) + "======== ";
+  std::string totals = "  ====";
+  totals += cut(kTotalLabel, kFoodName) + "======== ";
   for (int j = 0; j < kEiyosoMax; ++j) {
     if (shown_on_sheet(j)) totals += printed(keta_format(sketa[j], "", " ").c_str(), static_cast<double>(hyo.element[last][j]));
   }
