@@ -126,6 +126,13 @@ void remove_stale_temporaries(const std::string& dir, const std::string& stem) {
   for (const std::string& name : stale) ::unlink((dir + "/" + name).c_str());
 }
 
+// A device or a pipe is written as it is: replacing it by a renamed file would take it
+// away from everything else that uses it.
+bool is_special_file(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
 // A temporary file beside target, opened for writing ("w+b" when reading is wanted).
 std::FILE* open_temporary(const std::string& target, bool plus, std::string& temp_path) {
   std::string stem = ".";
@@ -353,7 +360,7 @@ bool File::open(std::string_view dos_name, const char* mode_text) {
     target_ = printer_job_stem();
     fp_ = open_temporary(std::string(kPrintFolder) + "/job", mode.plus, temp_);
     printer_job_ = fp_ != nullptr;
-  } else if (mode.kind == 'w') {
+  } else if (mode.kind == 'w' && !is_special_file(host_path(dos_name))) {
     target_ = host_path(dos_name);
     fp_ = open_temporary(target_, mode.plus, temp_);
   } else {

@@ -1,5 +1,6 @@
 #include "platform/dosfile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -229,6 +230,22 @@ TEST_F(DosFile, RewriteReplacesTheOldFileOnlyOnClose) {
   }  // the destructor closes
   EXPECT_EQ(get("A.DAT"), "new\r\nmore\r\n");
   EXPECT_EQ(entries(), (Lines{"A.DAT"}));
+}
+
+TEST_F(DosFile, ADeviceOrAPipeIsWrittenNotReplaced) {
+  ASSERT_EQ(::mkfifo("PIPE", 0600), 0);
+  const int reader = ::open("PIPE", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  pc::File f;
+  ASSERT_TRUE(f.open("PIPE", "w"));
+  EXPECT_TRUE(f.puts("through\n"));
+  EXPECT_TRUE(f.close());
+  char got[16] = {};
+  EXPECT_EQ(::read(reader, got, sizeof got), 9);
+  EXPECT_STREQ(got, "through\r\n");
+  ::close(reader);
+  EXPECT_TRUE(fs::is_fifo("PIPE"));
+  EXPECT_EQ(entries(), (Lines{"PIPE"}));
 }
 
 TEST_F(DosFile, FailedRewriteLeavesNoTemporaryBehind) {
