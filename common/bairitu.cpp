@@ -19,12 +19,16 @@ void report_too_long(const char* path, int limit) {
   pc::sleep_seconds(2);
 }
 
+void report_missing_bai(const char* fname) {
+  locate(40, 0, 0);
+  pc::con_printf("%sはありません.\n", fname);
+  pc::sleep_seconds(2);
+}
+
 Loaded loadsbairitu(const char* fname, float* bairitu, int& max, int& start, int capacity) {
   pc::File f;
   if (!f.open(fname, "r")) {
-    locate(40, 0, 0);
-    pc::con_printf("%sはありません.\n", fname);
-    pc::sleep_seconds(2);
+    report_missing_bai(fname);
     return Loaded::Missing;
   }
   return loadsbairitu(f, fname, bairitu, max, start, capacity);

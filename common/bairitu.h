@@ -11,6 +11,10 @@ enum class Loaded { Ok, Missing, TooLong };
 // The message of a table's limit: "%sは%d行までです" with the path, and a pause.
 void report_too_long(const char* path, int limit);
 
+// The message of a missing quantities file: "%sはありません." at column 40 of line 0,
+// and a pause.
+void report_missing_bai(const char* fname);
+
 // Each line x 100 as grams, stored from index start on; start then stands after the
 // last value and max with it. More than capacity values in all (the table's slots) are
 // refused and nothing is stored. A missing file says "%sはありません." at column 40 of

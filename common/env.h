@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "platform/dosfile.h"
 
@@ -12,6 +13,8 @@ class Env {
   // The prefix from the first line of an open DATA.ENV.
   void read_fpath(pc::File& f);
   const std::string& load_fpath() const { return fpath; }
+  // For tools that build a data directory without a DATA.ENV.
+  void set_fpath(std::string path) { fpath = std::move(path); }
 
  private:
   std::string fpath;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "platform/dosfile.h"
 #include "platform/machine.h"
@@ -81,6 +82,19 @@ inline pc::File memory_file(std::string_view input, const char* mode) {
   pc::File f;
   if (!f.open_memory(input, mode)) std::abort();
   return f;
+}
+
+// The files of a reader that takes several, cut from one input at its 0xFF bytes (no
+// Shift-JIS text holds that byte); files the input lacks are empty.
+inline std::vector<std::string_view> parts(std::string_view input, size_t count) {
+  std::vector<std::string_view> files;
+  for (size_t k = 0; k + 1 < count; ++k) {
+    const size_t cut = input.find('\xff');
+    files.push_back(input.substr(0, cut));
+    input = cut == std::string_view::npos ? std::string_view() : input.substr(cut + 1);
+  }
+  files.push_back(input);
+  return files;
 }
 
 }  // namespace fuzz

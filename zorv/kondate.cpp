@@ -101,18 +101,22 @@ bool Ryo::kondate_save() {
 // Nothing of the table changes until all three files are read: a plan never shows the
 // rows of the plan opened before it.
 Loaded Ryo::load_kondate() {
-  const std::string kdt_path = plan_file(".KDT");
-  const std::string bai_path = plan_file(".BAI");
   pc::File kdt, bai, nin;
-  if (!open_or_say(kdt, kdt_path)) return Loaded::Missing;
+  if (!open_or_say(kdt, plan_file(".KDT")) || !open_or_say(bai, plan_file(".BAI")) ||
+      !open_or_say(nin, plan_file(".NIN"))) {
+    return Loaded::Missing;
+  }
+  return load_kondate(kdt, bai, nin);
+}
+
+Loaded Ryo::load_kondate(pc::File& kdt, pc::File& bai, pc::File& nin) {
   std::vector<PlanRow> rows;
-  if (read_kdt(kdt, kdt_path, rows) != Loaded::Ok) return Loaded::TooLong;
-  if (!open_or_say(bai, bai_path)) return Loaded::Missing;
+  if (read_kdt(kdt, plan_file(".KDT"), rows) != Loaded::Ok) return Loaded::TooLong;
   float quantities[kSlots] = {};
   int count = 0;
   int start = 0;
+  const std::string bai_path = plan_file(".BAI");
   if (loadsbairitu(bai, bai_path.c_str(), quantities, count, start, kRowsMax) != Loaded::Ok) return Loaded::TooLong;
-  if (!open_or_say(nin, plan_file(".NIN"))) return Loaded::Missing;
   int16_t counts[kUchiwakeMax];
   read_nin(nin, counts);
 

@@ -41,6 +41,14 @@ std::string dish_file(const char* extension) {
   return group_dir(ryorigroupbango) + "\\" + std::to_string(ryoribango) + extension;
 }
 
+void initgroup_clear() {
+  groupmax = 0;
+  for (int i = 0; i < kGroupMax; ++i) {
+    ryorigroupname[i].clear();
+    refused_groupname[i].clear();
+  }
+}
+
 std::string_view without_line_end(std::string_view text) { return text.substr(0, text.find_first_of("\r\n")); }
 
 // The food numbers of a .RYO file, its first four characters a line.
@@ -97,17 +105,18 @@ void row_from_food(int i, int n) {
 }
 
 Loaded Ryo::initgroup() {
-  groupmax = 0;
-  for (int i = 0; i < kGroupMax; ++i) {
-    ryorigroupname[i].clear();
-    refused_groupname[i].clear();
-  }
   const std::string path = group_list_path();
   pc::File f;
   if (!f.open(path, "r")) {
+    initgroup_clear();
     pc::con_printf("%sがありません.", path.c_str());
     return Loaded::Missing;
   }
+  return initgroup(f, path);
+}
+
+Loaded Ryo::initgroup(pc::File& f, const std::string& path) {
+  initgroup_clear();
   std::string line;
   const int count = read_text_line(f, line, kGroupLine) ? text_int(line) : 0;
   if (count > kGroupMax) {
@@ -157,17 +166,22 @@ void Ryo::ryoriload() {
     pc::con_printf("[%-8s]には料理ﾃﾞｰﾀ未登録です", ryorigroupname[ryorigroupbango].c_str());
     return;
   }
+  ryoriload(f, path);
+}
+
+Loaded Ryo::ryoriload(pc::File& f, const std::string& path) {
   std::vector<std::string> entries;
   std::string line;
   while (read_text_line(f, line, kEntryLine)) {
     if (entries.size() == kRyoriMax) {
       report_too_long(path.c_str(), kRyoriMax);
-      return;
+      return Loaded::TooLong;
     }
     entries.push_back(line);
   }
   for (size_t k = 0; k < entries.size(); ++k) ryoriname[k] = entries[k];
   ryoribangomax = static_cast<int16_t>(entries.size());
+  return Loaded::Ok;
 }
 
 bool Ryo::ryori_shinki() {
@@ -184,22 +198,32 @@ bool Ryo::ryori_shinki() {
 }
 
 int Ryo::initshokuhin(int rkflag) {
-  const std::string ryo = dish_file(".RYO");
-  const std::string bai = dish_file(".BAI");
-  sonmoload(sonmo, astaflag(ryoriname[ryoribango - 1].c_str()));
-  const int start = rkflag != 0 ? hyo.shokuhinbangomax : 0;
-  pc::File f;
-  if (!f.open(ryo, "r")) {
+  const std::string ryo_path = dish_file(".RYO");
+  const std::string bai_path = dish_file(".BAI");
+  pc::File ryo, bai;
+  if (!ryo.open(ryo_path, "r")) {
     locate(40, 0, 0);
-    pc::con_printf("%sはありません.\n", ryo.c_str());
+    pc::con_printf("%sはありません.\n", ryo_path.c_str());
     return kRyoriNoFile;
   }
+  if (!bai.open(bai_path, "r")) {
+    report_missing_bai(bai_path.c_str());
+    return kRyoriRefused;
+  }
+  return initshokuhin(rkflag, ryo, bai);
+}
+
+int Ryo::initshokuhin(int rkflag, pc::File& ryo, pc::File& bai) {
+  sonmoload(sonmo, astaflag(ryoriname[ryoribango - 1].c_str()));
+  const int start = rkflag != 0 ? hyo.shokuhinbangomax : 0;
   std::vector<int> numbers;
-  if (read_food_numbers(f, start, numbers) != Loaded::Ok) return kRyoriRefused;
+  if (read_food_numbers(ryo, start, numbers) != Loaded::Ok) return kRyoriRefused;
   float quantities[kSlots];
   int after = start;
   int count = start;
-  if (loadsbairitu(bai.c_str(), quantities, count, after, kRowsMax) != Loaded::Ok) return kRyoriRefused;
+  if (loadsbairitu(bai, dish_file(".BAI").c_str(), quantities, count, after, kRowsMax) != Loaded::Ok) {
+    return kRyoriRefused;
+  }
   for (int i = start; i < count; ++i) {
     const size_t k = static_cast<size_t>(i - start);
     hyo.shokuhinbango[i] = static_cast<int16_t>(k < numbers.size() ? numbers[k] : 0);
@@ -209,6 +233,16 @@ int Ryo::initshokuhin(int rkflag) {
   }
   hyo.shokuhinbangomax = static_cast<int16_t>(count);
   return kRyoriLoaded;
+}
+
+int Ryo::add_ryori_rows() {
+  const int header = hyo.shokuhinbangomax;
+  hyo.shokuhinbango[header] = 0;
+  hyo.shokuhinbairitu[header] = 0;
+  hyo.shokuhinname[header] = header_text(ryorigroupname[ryorigroupbango], ryoriname[ryoribango - 1]);
+  elementclr(header);
+  hyo.shokuhinbangomax = static_cast<int16_t>(header + 1);
+  return initshokuhin(1);
 }
 
 // The list, the .RYO and the .BAI are replaced together, or none of them.

@@ -58,19 +58,26 @@ class Ryo {
  public:
   // Dish groups. initgroup ends nothing itself: a missing file is said and given back.
   Loaded initgroup();
+  Loaded initgroup(pc::File& f, const std::string& path);
   bool savegroup();
   void makedir(int x, int y);
 
   // Dishes of the current group.
   void ryoriload();
+  Loaded ryoriload(pc::File& f, const std::string& path);
   bool ryori_shinki();
   int initshokuhin(int rkflag);
+  int initshokuhin(int rkflag, pc::File& ryo, pc::File& bai);
   bool ryorisave(int ryorinameflag);
+  // A plan reads the current dish: its header row "[group]entry" at the end of the
+  // table, then its rows with the dish's losses. Gives back what initshokuhin gave.
+  int add_ryori_rows();
   void elementclr(int ii);
 
   // Menu plans (KONDATE\).
   bool kondate_save();
   Loaded load_kondate();
+  Loaded load_kondate(pc::File& kdt, pc::File& bai, pc::File& nin);
 
   // Totals, the editor's rows and the printed sheet.
   void total();

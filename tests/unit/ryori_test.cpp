@@ -188,6 +188,26 @@ TEST_F(Dishes, RowsAreAppendedAndTheLimitIsFiftyNine) {
   EXPECT_TRUE(screen_has(u8"   60以内の食品数になるようにしてください"));
 }
 
+TEST_F(Dishes, APlanReadsDishesAsAHeaderAndTheirRows) {
+  TestHost host;
+  exsonmoload();
+  dish(1, {"0001", "0002", "0003"}, {"1.0", "0.5", "0.25"});
+  dish(2, {"0001", "0001", "0001", "0001"}, {"1.0", "1.0", "1.0", "1.0"});
+  choose(1, {"1,ごはん", "2,煮物*"});
+  hyo = WorkTable{};
+  Ryo r;
+  ASSERT_EQ(r.add_ryori_rows(), kRyoriLoaded);
+  ryoribango = 2;
+  ASSERT_EQ(r.add_ryori_rows(), kRyoriLoaded);
+  EXPECT_EQ(hyo.shokuhinbangomax, 9);
+  EXPECT_EQ(hyo.shokuhinbango[0], 0);
+  EXPECT_STREQ(hyo.shokuhinname[0].c_str(), "[主食]1,ごはん");
+  EXPECT_EQ(hyo.shokuhinbango[3], 3);
+  EXPECT_STREQ(hyo.shokuhinname[4].c_str(), "[主食]2,煮物*");
+  EXPECT_FLOAT_EQ(hyo.element[1][0], 200.0f);
+  EXPECT_FLOAT_EQ(hyo.element[5][0], 100.0f);  // the cooked dish keeps half
+}
+
 TEST_F(Dishes, MissingDishFilesAreSaid) {
   TestHost host;
   choose(1, {"1,ごはん"});
