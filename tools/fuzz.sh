@@ -11,11 +11,12 @@ demo=$3
 seeds=$fuzz_build/seeds
 
 # Seeds of a few lines or records each: libFuzzer grows them, and small inputs keep
-# every target well above 50,000 runs a second.
+# every target at ten thousand runs a second or more. A reader of several files (a plan,
+# a dish) takes one input cut at its 0xFF bytes, which no Shift-JIS text holds.
 make_seeds() {
   rm -rf "$seeds"
   mkdir -p "$seeds"/{data_env,mname,sonmo,datax_rows,fname40,ftable25,bunrname,bunruihi,uchiwake,gyoretu,lprint}
-  mkdir -p "$seeds"/{chumon,misename}
+  mkdir -p "$seeds"/{chumon,misename,bai,kondate,ryo,ryorilist,group}
   printf 'data\\\r\n' >"$seeds/data_env/relative"
   printf 'A:\\DATA\\\r\n' >"$seeds/data_env/drive"
   printf 'C:\\ZORV\\DATA\\\r\n' >"$seeds/data_env/folder"
@@ -35,11 +36,20 @@ make_seeds() {
   head -c 400 "$demo/CHUMON.DAT" >"$seeds/chumon/first"
   tail -c 400 "$demo/CHUMON.DAT" >"$seeds/chumon/last"
   cp "$demo/MISENAME.dat" "$seeds/misename/"
+  cp "$demo/KONDATE/HS261001.BAI" "$seeds/bai/plan"
+  cp "$demo/主菜/1.BAI" "$seeds/bai/dish"
+  for plan in HS261001 AS261010; do
+    { cat "$demo/KONDATE/$plan.KDT"; printf '\377'; cat "$demo/KONDATE/$plan.BAI"; printf '\377'
+      cat "$demo/KONDATE/$plan.NIN"; } >"$seeds/kondate/$plan"
+  done
+  { cat "$demo/主菜/1.RYO"; printf '\377'; cat "$demo/主菜/1.BAI"; } >"$seeds/ryo/hamburg"
+  cp "$demo/主菜/料理一覧.DAT" "$seeds/ryorilist/"
+  cp "$demo/環境設定.DAT" "$seeds/group/"
 }
 
 make_seeds
 for target in data_env mname sonmo datax_rows fname40 ftable25 bunrname bunruihi uchiwake gyoretu lprint chumon \
-  misename; do
+  misename bai kondate ryo ryorilist group; do
   corpus=$fuzz_build/corpus/$target
   log=$fuzz_build/fuzz-$target.log
   mkdir -p "$corpus"

@@ -1,15 +1,30 @@
-// The demo kitchen's nutrient names as the printed sheets head their columns.
+// The demo kitchen: its nutrient names as the printed sheets head their columns, and
+// the files mkdemo builds as the programs read them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "common/chumon.h"
+#include "common/uchiwake.h"
+#include "common/youbi.h"
 #include "platform/sjis.h"
+#include "platform/testhost.h"
+#include "tests/support/kitchen.h"
+#include "zorv/ryori.h"
 
 namespace {
 
-TEST(DemoKitchen, TheFiveByteHeadersAreLabelsWithoutUnits) {
+using pc::test::TestHost;
+
+TEST(DemoSources, TheFiveByteHeadersAreLabelsWithoutUnits) {
   std::ifstream in(std::string(VAXEL_SOURCE_DIR) + "/demo/nutrients.tsv");
   ASSERT_TRUE(in);
   std::set<std::string> headers;
@@ -26,6 +41,122 @@ TEST(DemoKitchen, TheFiveByteHeadersAreLabelsWithoutUnits) {
     EXPECT_TRUE(headers.insert(header).second) << shown << " heads two columns";
   }
   EXPECT_EQ(nutrients, 25);
+}
+
+
+// The demo kitchen as mkdemo builds it, read back with the programs' own readers.
+class DemoKitchen : public Kitchen {
+ protected:
+  void SetUp() override {
+    Kitchen::SetUp();
+    build();
+  }
+  static void build() {
+    const std::string command = std::string(VAXEL_MKDEMO) + " " + VAXEL_SOURCE_DIR + "/demo data";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+  }
+  static std::vector<std::string> plan_names() {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(pc::host_path("data\\KONDATE"))) {
+      if (e.path().extension() == ".KDT") names.push_back(e.path().stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+TEST_F(DemoKitchen, EveryFoodHasItsOrderRecordAndTheShopsAreNamed) {
+  TestHost host;
+  EXPECT_EQ(get("CHUMON.DAT").size(), 100040u);
+  misenameload_quietly();
+  const int foods = lastshokuhinbango();
+  ASSERT_GT(foods, 200);
+  for (int n = 1; n <= foods + 1; ++n) {
+    int shops[kMiseBango];
+    int price = 0, sflag = 0, delivery = 0;
+    float per_kg = 0;
+    FixedStr<5> keta, tani;
+    chumondataload(shops, price, per_kg, keta, tani, sflag, delivery, n);
+    if (n > foods) {
+      EXPECT_EQ(shops[0], 0) << "behind the foods";
+      continue;
+    }
+    ASSERT_GE(shops[0], 1) << n;
+    EXPECT_NE(std::string(misename[shops[0] - 1]), std::string(kMiseName, ' ')) << n;
+    EXPECT_GT(price, 0) << n;
+    EXPECT_GT(per_kg, 0) << n;
+    EXPECT_TRUE(chumon_keta_ok(keta)) << n;
+    EXPECT_EQ(std::atoi(keta.c_str()) + static_cast<int>(std::string_view(tani).size()), 7) << n;
+  }
+}
+
+TEST_F(DemoKitchen, CategoryNamesReadWhenCutToFourAndSixBytes) {
+  TestHost host;
+  int umax = 0;
+  ukansanload(uchiwakekansan, umax);
+  EXPECT_EQ(umax, 6);
+  std::set<std::string> four, six;
+  std::istringstream lines(get("内訳.dat"));
+  for (std::string line; std::getline(lines, line);) {
+    const std::string name = line.substr(0, line.find(' '));
+    EXPECT_TRUE(four.insert(name.substr(0, pc::sjis_fit(name, 4))).second) << line;
+    EXPECT_TRUE(six.insert(name.substr(0, pc::sjis_fit(name, 6))).second) << line;
+  }
+}
+
+TEST_F(DemoKitchen, DishesLoadAndSomeAreCooked) {
+  TestHost host;
+  Ryo r;
+  ASSERT_EQ(r.initgroup(), Loaded::Ok);
+  int dishes = 0, cooked = 0;
+  for (int g = 0; g < groupmax; ++g) {
+    ryorigroupbango = static_cast<int16_t>(g);
+    ryoribangomax = 0;
+    r.ryoriload();
+    for (ryoribango = 1; ryoribango <= ryoribangomax; ++ryoribango) {
+      ++dishes;
+      cooked += std::string_view(ryoriname[ryoribango - 1]).find('*') != std::string_view::npos ? 1 : 0;
+      ASSERT_EQ(r.initshokuhin(0), kRyoriLoaded) << ryoriname[ryoribango - 1].c_str();
+      EXPECT_GT(hyo.shokuhinbangomax, 0);
+      for (int i = 0; i < hyo.shokuhinbangomax; ++i) {
+        EXPECT_TRUE(hyo.shokuhinbango[i] >= 1 && hyo.shokuhinbango[i] <= lastshokuhinbango());
+      }
+    }
+  }
+  EXPECT_GE(dishes, 30);
+  EXPECT_GT(cooked, 0);
+  EXPECT_LT(cooked, dishes);
+}
+
+TEST_F(DemoKitchen, AMonthOfLunchesAndSomeBreakfastsAndDinners) {
+  TestHost host;
+  std::map<char, int> meals;
+  std::set<std::pair<char, std::string>> meal_dates;
+  for (const std::string& name : plan_names()) {
+    ++meals[name[0]];
+    EXPECT_FALSE(name[1] >= '0' && name[1] <= '9') << name;
+    EXPECT_TRUE(meal_dates.insert({name[0], name.substr(2)}).second) << "two plans of one meal and date: " << name;
+    kondatename = name;
+    EXPECT_GT(zorvyoubi(yy, mm, dd, you, kondatename), 0) << name;
+    Ryo r;
+    ASSERT_EQ(r.load_kondate(), Loaded::Ok) << name;
+    EXPECT_GT(hyo.shokuhinbangomax, 5) << name;
+    EXPECT_GT(orgninzu_of(uchiwakesu, kUchiwakeMax), 0) << name;
+    EXPECT_GT(std::atof(get("KONDATE\\" + name + ".CMR").c_str()), 400.0) << name << ": kcal of one serving";
+  }
+  EXPECT_GE(meals['H'], 20);
+  EXPECT_GT(meals['A'], 0);
+  EXPECT_GT(meals['B'], 0);
+}
+
+TEST_F(DemoKitchen, ABuildAgainLeavesWhatTheKitchenChanged) {
+  put("内訳.dat", crlf({"大人 1.0"}));
+  std::filesystem::remove_all(pc::host_path("data\\KONDATE\\HS261001.KDT"));
+  const std::string orders = get("CHUMON.DAT");
+  build();
+  EXPECT_EQ(get("内訳.dat"), crlf({"大人 1.0"}));
+  EXPECT_FALSE(exists("KONDATE\\HS261001.KDT"));
+  EXPECT_EQ(get("CHUMON.DAT"), orders);
 }
 
 }  // namespace

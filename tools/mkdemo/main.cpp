@@ -1,52 +1,23 @@
 // Builds the demo data directory from the readable UTF-8 sources in demo/: the real
-// Shift-JIS, CR LF and little-endian files the programs read. A file that already
-// exists is left alone, so what a user changed in the demo kitchen stays.
+// Shift-JIS, CR LF and little-endian files the programs read, written with the
+// programs' own writers where they have one. A file that already exists is left
+// alone, so what a user changed in the demo kitchen stays.
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "batch_host.h"
+#include "common/env.h"
 #include "common/shokuhin.h"
 #include "platform/dosfile.h"
 #include "platform/sjis.h"
+#include "source.h"
 
 namespace {
 
-using Row = std::vector<std::string>;
-
-// The data lines of a tab-separated UTF-8 source, as Shift-JIS fields.
-std::vector<Row> read_tsv(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) {
-    std::fprintf(stderr, "mkdemo: cannot read %s\n", path.c_str());
-    std::exit(1);
-  }
-  std::vector<Row> rows;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    Row row;
-    size_t start = 0;
-    for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1) {
-      row.push_back(pc::utf8_to_sjis(line.substr(start, tab - start)));
-    }
-    row.push_back(pc::utf8_to_sjis(line.substr(start)));
-    rows.push_back(row);
-  }
-  return rows;
-}
-
-void need_columns(const Row& row, size_t n, const char* source) {
-  if (row.size() >= n) return;
-  std::fprintf(stderr, "mkdemo: a line of %s has %zu columns, not %zu\n", source, row.size(), n);
-  std::exit(1);
-}
-
 void finish(pc::File& f, const std::string& name) {
-  if (f.close()) return;
-  std::fprintf(stderr, "mkdemo: cannot write %s\n", name.c_str());
-  std::exit(1);
+  if (!f.close()) fail("cannot write " + name);
 }
 
 // A name table line: the columns joined by single blanks.
@@ -84,6 +55,12 @@ void write_foods(const std::string& dir, const std::vector<Row>& foods) {
   finish(tf, table);
 }
 
+FoodNumbers numbered(const std::vector<Row>& foods) {
+  FoodNumbers numbers;
+  for (size_t i = 0; i < foods.size(); ++i) numbers.emplace(foods[i][0], static_cast<int>(i) + 1);
+  return numbers;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,11 +68,20 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: mkdemo <demo source dir> <data dir>\n");
     return 2;
   }
+  BatchHost host;
+  pc::boot(host);
   const std::string source = std::string(argv[1]) + "/";
   const std::string dir = pc::utf8_to_sjis(argv[2]) + "\\";
   pc::dos_mkdir(dir.substr(0, dir.size() - 1));
+  ev.set_fpath(dir);
   write_name_table(dir + "MNAME.DAT", read_tsv(source + "nutrients.tsv"), 5, "nutrients.tsv");
   write_name_table(dir + "BUNRNAME.DAT", read_tsv(source + "bunrui.tsv"), 3, "bunrui.tsv");
-  write_foods(dir, read_tsv(source + "foods.tsv"));
+  const std::vector<Row> foods = read_tsv(source + "foods.tsv");
+  write_foods(dir, foods);
+  write_name_table(dir + "内訳.dat", read_tsv(source + "uchiwake.tsv"), 2, "uchiwake.tsv");
+  write_shops(source);
+  write_orders(source, numbered(foods));
+  write_dishes(source, numbered(foods));
+  write_plans(source);
   return 0;
 }

@@ -1,0 +1,44 @@
+// The machine behind a tool that runs without a terminal: nothing waits, and a program
+// end or a question to the keyboard shows what the screen holds on standard error.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "platform/host.h"
+#include "platform/machine.h"
+#include "platform/sjis.h"
+
+class BatchHost : public pc::Host {
+ public:
+  pc::KeyEvent wait_key() override { stop(1); }
+  bool key_waiting() override { return false; }
+  void pause_seconds(int) override {}
+  int run_command(std::string_view) override { return -1; }
+  [[noreturn]] void end_program(int status) override { stop(status); }
+  std::time_t now() override { return std::time(nullptr); }
+  void bell() override {}
+
+  // The screen's lines that hold text.
+  static void show_screen() {
+    for (int y = 0; y < pc::kLines; ++y) {
+      std::string line;
+      for (int x = 0; x < pc::kColumns; ++x) {
+        const pc::Cell& c = pc::screen().at(x, y);
+        if (c.half == pc::Half::Right) continue;
+        pc::append_utf8(line, c.half == pc::Half::Left ? pc::double_glyph(c.code)
+                                                      : pc::single_glyph(static_cast<uint8_t>(c.code)));
+      }
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
+    }
+  }
+
+ private:
+  [[noreturn]] static void stop(int status) {
+    show_screen();
+    std::exit(status == 0 ? 1 : status);
+  }
+};
