@@ -53,15 +53,18 @@ class Kitchen : public testing::Test {
     return text;
   }
 
-  // MNAME.DAT with the given lines, or n nutrient lines plus the two last rows.
+  // MNAME.DAT with the given lines, or n nutrient lines (each keeping retention percent in
+  // a "*" dish) plus the two last rows.
   static void mname(const std::vector<std::string>& lines) {
     std::string text;
     for (const auto& l : lines) text += l + "\r\n";
     put("MNAME.DAT", text);
   }
-  static void mname(int nutrients = 25) {
+  static void mname(int nutrients = 25, int retention = 100) {
     std::vector<std::string> lines;
-    for (int i = 1; i <= nutrients; ++i) lines.push_back("N" + std::to_string(i) + " 6.1 " + std::to_string(i) + " Y 100");
+    for (int i = 1; i <= nutrients; ++i) {
+      lines.push_back("N" + std::to_string(i) + " 6.1 " + std::to_string(i) + " Y " + std::to_string(retention));
+    }
     lines.push_back("廃棄率 5.1 26 Y 100");
     lines.push_back("食品群 5.0 27 Y 100");
     mname(lines);

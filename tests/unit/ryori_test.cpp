@@ -18,11 +18,7 @@ class Dishes : public Kitchen {
  protected:
   void SetUp() override {
     Kitchen::SetUp();
-    std::vector<std::string> lines;
-    for (int i = 1; i <= 25; ++i) lines.push_back("N" + std::to_string(i) + " 6.1 " + std::to_string(i) + " Y 50");
-    lines.push_back("廃棄率 5.1 26 Y 100");
-    lines.push_back("食品群 5.0 27 Y 100");
-    mname(lines);  // every nutrient keeps half in a "*" dish
+    mname(25, 50);  // every nutrient keeps half in a "*" dish
     Element rice;
     rice.element[0] = 200;
     rice.haiki = 10;
