@@ -170,6 +170,29 @@ TEST_F(Sheets, TheDishSheetNamesItsGroupAndDish) {
   EXPECT_NE(text.find("   " "  米" + std::string(16, ' ') + "  80.0   0.0kg  0.00   274   4.9 \r\n"), std::string::npos);
 }
 
+TEST_F(Sheets, CutNamesEndOnACharacterAndAnUnknownFoodShowsNothing) {
+  TestHost host;
+  std::vector<std::string> lines = {"AB漢字 5.0 01 Y 100", "ﾀﾝﾊﾟｸ質 5.1 02 Y 100"};
+  for (int i = 3; i <= 25; ++i) lines.push_back("N" + std::to_string(i) + " 5.1 " + std::to_string(i) + " N 100");
+  lines.push_back("廃棄率 5.1 26 Y 100");
+  lines.push_back("食品群 5.0 27 Y 100");
+  mname(lines);
+  Element rice;
+  rice.element[0] = 342;
+  foods({{"aあいうえおかきくけ", rice}, {"鶏肉", rice}});
+  put("内訳.dat", crlf({"a小学生 1.0", "教職員 1.2"}));
+  oyakodon(host);
+  hyo.shokuhinbango[2] = 99;  // no such food: the row of food 1 above must not lend its name
+  row_from_food(2, 99);
+  Ryo r;
+  r.pdisp("%18s %5.1lf", 1);
+  const std::string text = job();
+  EXPECT_NE(text.find("\r\n          a小学 教職員   合計\r\n"), std::string::npos);
+  EXPECT_NE(text.find(" AB漢 ﾀﾝﾊﾟｸ \r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\n      aあいうえおかきく  80.0 "), std::string::npos);
+  EXPECT_NE(text.find("\r\n   " + std::string(22, ' ') + "50.0     0.8  0.00     0   0.0 \r\n"), std::string::npos);
+}
+
 TEST_F(Sheets, APlanWithoutAMealLetterHasNoMealName) {
   TestHost host;
   oyakodon(host);
