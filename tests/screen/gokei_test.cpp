@@ -27,11 +27,7 @@ class Sheets : public Kitchen {
  protected:
   void SetUp() override {
     Kitchen::SetUp();
-    std::vector<std::string> lines = {"ｴﾈﾙｷﾞｰ 5.0 01 Y 100", "ﾀﾝﾊﾟｸ質 5.1 02 Y 100"};
-    for (int i = 3; i <= 25; ++i) lines.push_back("N" + std::to_string(i) + " 5.1 " + std::to_string(i) + " N 100");
-    lines.push_back("廃棄率 5.1 26 Y 100");
-    lines.push_back("食品群 5.0 27 Y 100");
-    mname(lines);
+    nutrients("ｴﾈﾙｷﾞｰ");
     Element rice;
     rice.element[0] = 342;
     rice.element[1] = 6.1f;
@@ -48,6 +44,15 @@ class Sheets : public Kitchen {
     put("CHUMON.DAT", std::string(reinterpret_cast<const char*>(record), sizeof record));  // food 2 has none
     put("内訳.dat", crlf({"小学生 1.0", "教職員 1.2"}));
     put("GYORETU.DAT", crlf({"2", "3"}));
+  }
+
+  // Two nutrients on the sheet, the first named energy; 23 more shown on the screen only.
+  static void nutrients(const std::string& energy) {
+    std::vector<std::string> lines = {energy + " 5.0 01 Y 100", "ﾀﾝﾊﾟｸ質 5.1 02 Y 100"};
+    for (int i = 3; i <= 25; ++i) lines.push_back("N" + std::to_string(i) + " 5.1 " + std::to_string(i) + " N 100");
+    lines.push_back("廃棄率 5.1 26 Y 100");
+    lines.push_back("食品群 5.0 27 Y 100");
+    mname(lines);
   }
 
   // Header [主菜]12,親子丼, rice 80 g, chicken 50 g; 10 and 5 diners.
@@ -172,11 +177,7 @@ TEST_F(Sheets, TheDishSheetNamesItsGroupAndDish) {
 
 TEST_F(Sheets, CutNamesEndOnACharacterAndAnUnknownFoodShowsNothing) {
   TestHost host;
-  std::vector<std::string> lines = {"AB漢字 5.0 01 Y 100", "ﾀﾝﾊﾟｸ質 5.1 02 Y 100"};
-  for (int i = 3; i <= 25; ++i) lines.push_back("N" + std::to_string(i) + " 5.1 " + std::to_string(i) + " N 100");
-  lines.push_back("廃棄率 5.1 26 Y 100");
-  lines.push_back("食品群 5.0 27 Y 100");
-  mname(lines);
+  nutrients("AB漢字");
   Element rice;
   rice.element[0] = 342;
   foods({{"aあいうえおかきくけ", rice}, {"鶏肉", rice}});
