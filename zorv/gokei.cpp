@@ -46,11 +46,9 @@ void take_food_name(int i) {
 
 // Order quantity and waste rate of a food row, as " <quantity><unit> <waste>".
 std::string order_columns(int i, const char* waste_format) {
-  int sflag = 0;
-  chumon_sflag_load(sflag, hyo.shokuhinbango[i]);
   float k = 0;
   FixedStr<5> keta, tani;
-  chumon_tani_load(k, keta, tani, hyo.shokuhinbango[i]);
+  chumon_tani_load(k, keta, tani, hyo.shokuhinbango[i]);  // ch now holds the food's whole record
   const double suryo = chumon_suryo(hyo.shokuhinbairitu[i], orgninzu, ninzu, hyo.haiki[i], ch);
   char waste[32];
   std::snprintf(waste, sizeof waste, waste_format, static_cast<double>(hyo.haiki[i]));
