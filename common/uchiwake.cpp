@@ -34,6 +34,19 @@ void ukansanload(pc::File& f, float* ukansan, int& umax) {
   umax = lines;
 }
 
+std::vector<std::string> uchiwake_names() {
+  pc::File f;
+  if (!f.open(datapath("内訳.dat"), "r")) return {};
+  return uchiwake_names(f);
+}
+
+std::vector<std::string> uchiwake_names(pc::File& f) {
+  std::vector<std::string> names;
+  std::string line;
+  while (names.size() < kUchiwakeMax && read_text_line(f, line, kLineLimit)) names.emplace_back(midd(line, 1, 0));
+  return names;
+}
+
 float ninzu_of(const int16_t* counts, const float* factors, int umax) {
   float servings = 0;
   for (int j = 0; j < umax; ++j) servings += static_cast<float>(counts[j]) * factors[j];

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/dosfile.h"
 
@@ -17,6 +19,10 @@ extern int16_t uchiwakesu[kUchiwakeMax];    // head count of each category
 void ukansanload(float* ukansan, int& umax, bool all_ones_first = false);
 void ukansanload(pc::File& f, float* ukansan, int& umax);
 
+// The category names (column 1, up to its first blank) in the order of the factors;
+// none when the file is missing.
+std::vector<std::string> uchiwake_names();
+std::vector<std::string> uchiwake_names(pc::File& f);
 // Converted servings: the counts weighted by the factors, summed in single precision.
 float ninzu_of(const int16_t* counts, const float* factors, int umax);
 // Head count: the counts summed.

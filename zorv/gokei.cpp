@@ -9,7 +9,6 @@
 #include "common/insatu.h"
 #include "common/menu.h"
 #include "common/shokuhin.h"
-#include "common/textline.h"
 #include "common/uchiwake.h"
 #include "common/youbi.h"
 #include "platform/dosfile.h"
@@ -22,7 +21,6 @@ namespace {
 constexpr size_t kFoodName = 18;
 constexpr size_t kHeading = 5;
 constexpr size_t kCategoryName = 6;
-constexpr size_t kUchiwakeLine = 40;
 constexpr const char* kTotalLabel = "=== 合     計 ============";
 constexpr int kHeaderColour = 36;
 constexpr int kTextColour = 7;
@@ -93,12 +91,9 @@ std::string headings() {
 // The names of the diner categories, as 内訳.dat gives them.
 std::string category_names() {
   std::string out;
-  pc::File f;
-  if (!f.open(datapath("内訳.dat"), "r")) return out;
-  std::string line;
-  for (int k = 0; k < kUchiwakeMax && read_text_line(f, line, kUchiwakeLine); ++k) {
+  for (const std::string& name : uchiwake_names()) {
     char text[64];
-    std::snprintf(text, sizeof text, "%6s ", cut(midd(line, 1, 0), kCategoryName).c_str());
+    std::snprintf(text, sizeof text, "%6s ", cut(name, kCategoryName).c_str());
     out += text;
   }
   return out;

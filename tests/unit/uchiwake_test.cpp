@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "platform/testhost.h"
 #include "tests/support/kitchen.h"
 
@@ -19,6 +23,9 @@ TEST_F(Breakdown, SixCategoriesAtMostAndAMissingFactorIsZero) {
   EXPECT_FLOAT_EQ(factors[0], 0.5f);
   EXPECT_FLOAT_EQ(factors[1], 0.0f);  // no second column
   EXPECT_FLOAT_EQ(factors[5], 1.1f);
+  EXPECT_EQ(uchiwake_names(), (std::vector<std::string>{"幼児", "小学生", "中学生", "高校生", "教職員", "調理員"}));
+  std::filesystem::remove(pc::host_path("data\\内訳.dat"));
+  EXPECT_TRUE(uchiwake_names().empty());
 }
 
 TEST_F(Breakdown, AMissingFileChangesNothingButTheUtilityStartsFromOnes) {
