@@ -131,13 +131,17 @@ Bunruihi read_bunruihi_at(pc::File& f, int n) {
 }
 
 void shokuhinelement(float* element, float& haiki, int& gun, int n) {
+  if (read_shokuhinelement(element, haiki, gun, n)) return;
+  pc::con_puts("ftable.datがありません\n");
+  pc::end_program(0);
+}
+
+bool read_shokuhinelement(float* element, float& haiki, int& gun, int n) {
   pc::File f;
-  if (!f.open(datapath("FTABLE25.DAT"), "rb")) {
-    pc::con_puts("ftable.datがありません\n");
-    pc::end_program(0);
-  }
+  if (!f.open(datapath("FTABLE25.DAT"), "rb")) return false;
   read_element_at(f, n);
   for (int i = 0; i < kEiyosoMax; ++i) element[i] = el.element[i];
   haiki = el.haiki;
   gun = el.gun;
+  return true;
 }

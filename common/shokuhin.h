@@ -76,7 +76,11 @@ int lastshokuhinbango();
 void snamekensaku(FixedStr<43>& name, int n);
 // Line n of an open name file (40 name bytes and the line end), when it can be read.
 void read_name_line(pc::File& f, FixedStr<43>& name, int n);
+// Food n's values; a missing FTABLE25.DAT is said and ends the program.
 void shokuhinelement(float* element, float& haiki, int& gun, int n);
+// The same for the editors, where nothing may end the program: false when the table
+// cannot be opened.
+bool read_shokuhinelement(float* element, float& haiki, int& gun, int n);
 // Record n of an open food table into el; zeros beyond the table.
 void read_element_at(pc::File& f, int n);
 // Record n of an open BUNRUIHI.DAT; zeros beyond the file.

@@ -12,6 +12,7 @@
 #include "common/uchiwake.h"
 #include "common/youbi.h"
 #include "platform/dosfile.h"
+#include "platform/machine.h"
 #include "ryori.h"
 
 WINDOW ryori_window;
@@ -34,13 +35,35 @@ double shown_value(int i, int j) {
   return static_cast<double>(hyo.element[i][j] * hyo.shokuhinbairitu[i] / 100.0f);
 }
 
-// The food's name, cut to 18 bytes, becomes the row's text; no food, no name.
-void take_food_name(int i) {
-  FixedStr<43> name;
-  snamekensaku(name, hyo.shokuhinbango[i]);
-  const std::string_view line = name;
-  hyo.shokuhinname[i] = cut(line.substr(0, line.find_first_of("\r\n")), kFoodName);
-}
+// The name file, open for one page or one sheet: when it cannot be opened, that is said
+// once and the rows have no names.
+class FoodNames {
+ public:
+  FoodNames() {
+    bool food_rows = false;
+    for (int i = 0; i < hyo.shokuhinbangomax; ++i) food_rows = food_rows || !is_header(i);
+    const std::string path = datapath("FNAME40.DAT");
+    if (!food_rows || f_.open(path, "rb")) {
+      foods_ = lastshokuhinbango();
+      return;
+    }
+    pc::con_printf("%sがありません", path.c_str());
+    pc::sleep_seconds(2);
+  }
+
+  // The food's name, cut to 18 bytes, becomes the row's text; no food, no name.
+  void take(int i) {
+    FixedStr<43> name;
+    const int n = hyo.shokuhinbango[i];
+    if (f_.is_open() && n <= foods_) read_name_line(f_, name, n);
+    const std::string_view line = name;
+    hyo.shokuhinname[i] = cut(line.substr(0, line.find_first_of("\r\n")), kFoodName);
+  }
+
+ private:
+  pc::File f_;
+  int foods_ = 0;
+};
 
 // Order quantity and waste rate of a food row, as " <quantity><unit> <waste>".
 std::string order_columns(int i, const char* waste_format) {
@@ -165,6 +188,7 @@ void Ryo::sdisp(const char* tketa, int sento, int tate, int xsento, int yoko) {
     }
   }
   const std::string total_label = cut(kTotalLabel, kFoodName);
+  FoodNames names;
   for (int i = tate * sento; i < tate * sento + tate && i <= hyo.shokuhinbangomax; ++i) {
     const int line = i - tate * sento + 2;
     if (i == hyo.shokuhinbangomax) {
@@ -174,7 +198,7 @@ void Ryo::sdisp(const char* tketa, int sento, int tate, int xsento, int yoko) {
       WINdispf(w, 1, line, kHeaderColour, "%s", hyo.shokuhinname[i].c_str());
       WINcolor(w, kTextColour);
     } else {
-      take_food_name(i);
+      names.take(i);
       WINdputf(w, 1, line, tketa, hyo.shokuhinbango[i], hyo.shokuhinname[i].c_str(),
                static_cast<double>(hyo.shokuhinbairitu[i]));
       WINdputf(w, 30, line, "%s", order_columns(i, " %5.3lf").c_str());
@@ -209,12 +233,13 @@ void Ryo::pdisp(const char* tketa, int rkflag) {
     columns = "    食品名              数量   注文   廃棄 ";
   }
   sheet.line(columns + headings() + "\r\n");
+  FoodNames names;
   for (int i = 0; i < hyo.shokuhinbangomax; ++i) {
     if (is_header(i)) {
       sheet.line(std::string(hyo.shokuhinname[i]) + "\r\n");
       continue;
     }
-    take_food_name(i);
+    names.take(i);
     char row[256];
     std::snprintf(row, sizeof row, tketa, hyo.shokuhinname[i].c_str(), static_cast<double>(hyo.shokuhinbairitu[i]));
     std::string text = "  ";

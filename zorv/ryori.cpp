@@ -89,16 +89,15 @@ FixedStr<40> fit_header(std::string_view text) {
 }
 
 void row_from_food(int i, int n) {
-  if (n < 1 || n > lastshokuhinbango()) {
+  float values[kEiyosoMax];
+  float haiki;
+  int gun;
+  if (n < 1 || n > lastshokuhinbango() || !read_shokuhinelement(values, haiki, gun, n)) {
     for (float& v : hyo.element[i]) v = 0;
     hyo.haiki[i] = 0;
     hyo.gun[i] = 0;
     return;
   }
-  float values[kEiyosoMax];
-  float haiki;
-  int gun;
-  shokuhinelement(values, haiki, gun, n);
   for (int j = 0; j < kEiyosoMax; ++j) hyo.element[i][j] = (static_cast<float>(sonmo[j]) / 100.0f) * values[j];
   hyo.haiki[i] = haiki;
   hyo.gun[i] = static_cast<int16_t>(gun);

@@ -79,6 +79,24 @@ class Ryo {
   Loaded load_kondate();
   Loaded load_kondate(pc::File& kdt, pc::File& bai, pc::File& nin);
 
+  // The group list and name editor, the group and dish choices (-2 chosen, -1 left),
+  // and the chosen-dish list of a plan's dish reading.
+  void gdisp(int x, int y, int haba, int tate);
+  int groupdisp(int x, int y);
+  int initryori(int x, int y);
+  int ryoridisp(int x, int y);
+  void rdisp(int tate, int sento);
+  void list_for_kondate();
+  int listdel();
+
+  // The editor of a dish (rkflag 0), a new plan (1) or a loaded plan (2): -2 when the
+  // user asked to save, -1 when left without. A TAB rename sets ryorinameflag to 1.
+  int ryori_tese(int& ryorinameflag);
+  int kondate_tese(int& ryorinameflag, int teseflag);
+  int ryori_kondate_edit(int& ryorinameflag, int xl, int rkflag);
+  void shokuhin_ins(int ins, int new_s_bango);
+  void shokuhin_del(int del);
+
   // Totals, the editor's rows and the printed sheet.
   void total();
   void sdisp(const char* tketa, int sento, int tate, int xsento, int yoko);
@@ -87,6 +105,14 @@ class Ryo {
 
 // The window the editor draws its rows in.
 extern WINDOW ryori_window;
+
+// The dishes chosen in one dish reading, with their groups, and the window that shows
+// them while the reading runs.
+constexpr int kListMax = 20;
+extern FixedStr<40> listryori[kListMax];
+extern int16_t listgroupbango[kListMax];
+extern int16_t listmax;
+extern WINDOW listwindow;
 
 // The text of a dish header row: "[group]entry", at most 39 bytes; a "*" the cut would
 // drop stays as its last character, so the dish keeps its losses.
@@ -97,5 +123,5 @@ FixedStr<40> fit_header(std::string_view text);
 std::string group_dir(int i);
 
 // Row i computed from food n with the retention percentages in sonmo: zeros for a
-// number that is no food.
+// number that is no food, and when the food table cannot be read.
 void row_from_food(int i, int n);

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "commands.h"
 #include "common/env.h"
 #include "common/menu.h"
 #include "common/msdos.h"
@@ -44,13 +45,16 @@ void shokuhin() {
 }
 
 void ryori() {
-  submenu("料理登録", {{"料理ｸﾞﾙｰﾌﾟ登録", nullptr}, {"料理新規登録", nullptr}, {"料理訂正", nullptr}, {"終了", nullptr}});
+  submenu("料理登録", {{"料理ｸﾞﾙｰﾌﾟ登録", ryorigroup},
+                       {"料理新規登録", ryorishinki},
+                       {"料理訂正", ryoritese},
+                       {"終了", nullptr}});
 }
 
 void kondate() {
-  submenu("献立作成", {{"献立新規作成", nullptr},
-                       {"献立訂正", nullptr},
-                       {"献立削除", nullptr},
+  submenu("献立作成", {{"献立新規作成", kondateshinki},
+                       {"献立訂正", kondatetese},
+                       {"献立削除", kondatesakujo},
                        {"一日献立", nullptr},
                        {"終了", nullptr}});
 }

@@ -78,10 +78,10 @@ TEST_F(MainProgram, EscOnTheMainMenuOnlyRedrawsIt) {
 }
 
 TEST_F(MainProgram, CommandsStillToComeReturnAtOnce) {
-  TestHost host(Keys().text("2\r1\r2\r"));
+  TestHost host(Keys().text("3\r4\r"));
   EXPECT_TRUE(pc::test::run(zorv_main).dry);
-  EXPECT_NE(screen_line(1).find(u8(u8"[料理登録]")), std::string::npos);
-  EXPECT_TRUE(highlighted(15, 3));  // item 2 of the submenu, the last chosen
+  EXPECT_NE(screen_line(1).find(u8(u8"[献立作成]")), std::string::npos);
+  EXPECT_TRUE(highlighted(15, 5));  // item 4 of the submenu, the last chosen
 }
 
 TEST_F(MainProgram, CommandLoopPromptsAtTheTopLeft) {
