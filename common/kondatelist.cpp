@@ -9,9 +9,7 @@ std::optional<std::string> plan_name_of(std::string_view file_name, std::string_
   const size_t base = file_name.size() - kakuchosi.size();
   if (!pc::equal_ignoring_ascii_case(file_name.substr(base), kakuchosi)) return std::nullopt;
   const std::string_view name = file_name.substr(0, base);
-  if (name.size() > kPlanNameMax || pc::sjis_fit(name, name.size()) != name.size() || !namae_ok(name)) {
-    return std::nullopt;
-  }
+  if (name.size() > kPlanNameMax || !namae_ok(name)) return std::nullopt;
   return std::string(name);
 }
 

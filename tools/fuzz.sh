@@ -16,7 +16,7 @@ seeds=$fuzz_build/seeds
 make_seeds() {
   rm -rf "$seeds"
   mkdir -p "$seeds"/{data_env,mname,sonmo,datax_rows,fname40,ftable25,bunrname,bunruihi,uchiwake,gyoretu,lprint}
-  mkdir -p "$seeds"/{chumon,misename,bai,kondate,ryo,ryorilist,group}
+  mkdir -p "$seeds"/{chumon,misename,bai,kondate,ryo,ryorilist,group,kondatelist}
   printf 'data\\\r\n' >"$seeds/data_env/relative"
   printf 'A:\\DATA\\\r\n' >"$seeds/data_env/drive"
   printf 'C:\\ZORV\\DATA\\\r\n' >"$seeds/data_env/folder"
@@ -45,11 +45,13 @@ make_seeds() {
   { cat "$demo/主菜/1.RYO"; printf '\377'; cat "$demo/主菜/1.BAI"; } >"$seeds/ryo/hamburg"
   cp "$demo/主菜/料理一覧.DAT" "$seeds/ryorilist/"
   cp "$demo/環境設定.DAT" "$seeds/group/"
+  printf 'A?9502*\nAG950215.KDT\nag950215.kdt\nLONGNAME1.KDT\n' >"$seeds/kondatelist/patterns"
+  (cd "$demo/KONDATE" && ls) >"$seeds/kondatelist/demo"
 }
 
 make_seeds
 for target in data_env mname sonmo datax_rows fname40 ftable25 bunrname bunruihi uchiwake gyoretu lprint chumon \
-  misename bai kondate ryo ryorilist group; do
+  misename bai kondate ryo ryorilist group kondatelist; do
   corpus=$fuzz_build/corpus/$target
   log=$fuzz_build/fuzz-$target.log
   mkdir -p "$corpus"

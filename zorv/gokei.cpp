@@ -47,6 +47,7 @@ class FoodNames {
       foods_ = lastshokuhinbango();
       return;
     }
+    const MessageBox box;
     pc::con_printf("%sがありません", path.c_str());
     pc::sleep_seconds(2);
   }

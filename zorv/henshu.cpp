@@ -70,6 +70,7 @@ void move_row(int from, int to) {
 
 // Both food files open, or what is missing said for 2 seconds.
 bool food_files_ready() {
+  const MessageBox box;
   const std::string names = datapath("FNAME40.DAT");
   pc::File f;
   if (!f.open(names, "rb")) {
@@ -154,7 +155,7 @@ class Editor {
     recount();
     Ryo r;
     if (rkflag_ == 0) {
-      const int loaded = r.initshokuhin(0);
+      const int loaded = open_dish();
       if (loaded == kRyoriRefused) return false;
       if (loaded == kRyoriNoFile) hyo.shokuhinbangomax = 0;
     } else if (rkflag_ == 1) {
@@ -171,6 +172,11 @@ class Editor {
     r.total();
     draw();
     return true;
+  }
+
+  static int open_dish() {
+    const MessageBox box;
+    return Ryo().initshokuhin(0);
   }
 
   void title() {
@@ -334,16 +340,21 @@ class Editor {
       pc::screen().plane_clear();
       WINclose(&w);
       if (food == 0) return;
-      if (hyo.shokuhinbangomax >= kRowsMax) {
-        pc::con_printf("   [ %d食品以上挿入できません]", kSlots);
-        pc::sleep_seconds(2);
-        continue;
-      }
-      if (!check_ryori_shokuhin(food)) continue;
+      if (!room_for(food)) continue;
       Ryo().shokuhin_ins(now_, food);
       ++now_;
       draw();
     }
+  }
+
+  static bool room_for(int food) {
+    const MessageBox box;
+    if (hyo.shokuhinbangomax >= kRowsMax) {
+      pc::con_printf("   [ %d食品以上挿入できません]", kSlots);
+      pc::sleep_seconds(2);
+      return false;
+    }
+    return check_ryori_shokuhin(food);
   }
 
   void delete_row() {
@@ -378,6 +389,7 @@ class Editor {
   // TOTAL row moves along. A dish that does not fit adds nothing, and ends the reading.
   static void add_chosen_dishes() {
     const SavedRow total = save_row(hyo.shokuhinbangomax);
+    const MessageBox box;
     Ryo r;
     for (int k = 0; k < listmax; ++k) {
       ryorigroupbango = listgroupbango[k];
@@ -472,6 +484,13 @@ class Editor {
 };
 
 }  // namespace
+
+MessageBox::MessageBox() {
+  WINopen(&w_, 4, 11, 77, 14, kWinCurved, 7, 2);
+  locate(4, 11, 1);
+}
+
+MessageBox::~MessageBox() { WINclose(&w_); }
 
 int Ryo::ryori_tese(int& ryorinameflag) { return ryori_kondate_edit(ryorinameflag, 25, 0); }
 

@@ -42,9 +42,8 @@ void take_plan(std::string_view name) {
   zorvyoubi(yy, mm, dd, you, kondatename);
 }
 
-// Messages of the plan choice stand above its field.
 void say(const char* text, int seconds) {
-  locate(39, 0, 0);
+  const MessageBox box;
   pc::con_puts(text);
   pc::sleep_seconds(seconds);
 }
@@ -65,6 +64,11 @@ bool read_plan_text(std::string& text) {
     locate(39, 0, 0);
     pc::con_printf("%-40s", "");
   }
+}
+
+bool open_plan(Ryo& r) {
+  const MessageBox box;
+  return r.load_kondate() == Loaded::Ok;
 }
 
 void cell_colour(int e, int code) {
@@ -108,7 +112,7 @@ void kondatetese() {
   Ryo r;
   r.initgroup();
   while (dirfnameselect("KONDATE", ".KDT", 0) == -2) {
-    if (r.load_kondate() != Loaded::Ok) continue;
+    if (!open_plan(r)) continue;
     int ryorinameflag = 0;
     if (r.kondate_tese(ryorinameflag, 2) == -2) r.kondate_save();
   }
@@ -148,9 +152,9 @@ int dirfnameselect(const char* dirname, const char* kakuchosi, int fmark) {
       take_plan(text);
       return -2;
     }
-    char message[64];
-    std::snprintf(message, sizeof message, "%8sはみつかりません", text.c_str());
-    say(message, 1);
+    locate(39, 0, 0);
+    pc::con_printf("%8sはみつかりません", text.c_str());
+    pc::sleep_seconds(1);
     return -1;
   }
   pattern += kakuchosi;

@@ -106,6 +106,20 @@ class Ryo {
 // The window the editor draws its rows in.
 extern WINDOW ryori_window;
 
+// A box across the middle of the editor that the console writes into while it is open:
+// a message said inside the editor stands there for its pause, and the rows under it
+// come back when it closes.
+class MessageBox {
+ public:
+  MessageBox();
+  ~MessageBox();
+  MessageBox(const MessageBox&) = delete;
+  MessageBox& operator=(const MessageBox&) = delete;
+
+ private:
+  WINDOW w_;
+};
+
 // The dishes chosen in one dish reading, with their groups, and the window that shows
 // them while the reading runs.
 constexpr int kListMax = 20;

@@ -6,6 +6,11 @@
 
 namespace {
 
+bool new_dish(Ryo& r) {
+  const MessageBox box;
+  return r.ryori_shinki();
+}
+
 void clear_screens() {
   pc::screen().plane_clear();
   clear_screen();
@@ -31,7 +36,7 @@ void ryorishinki() {
   Ryo r;
   r.initgroup();
   while (r.initryori(40, 1) == -2) {
-    if (!r.ryori_shinki()) continue;
+    if (!new_dish(r)) continue;
     int ryorinameflag = 0;
     if (r.ryori_tese(ryorinameflag) == -2) r.ryorisave(1);
   }

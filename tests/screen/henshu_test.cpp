@@ -1,0 +1,333 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/ryori_kitchen.h"
+
+namespace {
+
+using pc::Key;
+using pc::test::Keys;
+using pc::test::screen_cells;
+using pc::test::screen_has;
+using pc::test::screen_line;
+using pc::test::TestHost;
+using pc::test::u8;
+
+class PlanEditor : public RyoriKitchen {
+ protected:
+  void SetUp() override {
+    RyoriKitchen::SetUp();
+    dish_list("主菜", {"1,ハンバーグ*", "2,焼き魚"});
+    dish("主菜", 1, {{10, 100}, {11, 50}, {12, 20}});
+    dish("主菜", 2, {{13, 80}});
+    dish_list("汁物", {"1,みそ汁"});
+    dish("汁物", 1, {{20, 100}, {21, 10}, {22, 10}, {23, 150}});
+  }
+
+  // A loaded plan AG950215 of these foods and grams, 10 and 20 diners.
+  static void table(const std::vector<RyoriKitchen::Row>& rows) {
+    hyo = WorkTable{};
+    sonmoload(sonmo, 0);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const int r = static_cast<int>(i);
+      hyo.shokuhinbango[r] = static_cast<int16_t>(rows[i].food);
+      hyo.shokuhinbairitu[r] = static_cast<float>(rows[i].grams);
+      row_from_food(r, rows[i].food);
+    }
+    hyo.shokuhinbangomax = static_cast<int16_t>(rows.size());
+    kondatename = "AG950215";
+    zorvyoubi(yy, mm, dd, you, kondatename);
+    uchiwakesu[0] = 10;
+    uchiwakesu[1] = 20;
+  }
+
+  // Runs the editor in the mode on what the host's keys bring; the editor's result, or
+  // 0 when the keys ran out first.
+  static int edit(int mode, int* nameflag = nullptr) {
+    int flag = 0;
+    int result = 0;
+    const pc::test::RunResult run = pc::test::run([&] { result = Ryo().kondate_tese(flag, mode); });
+    EXPECT_FALSE(run.ended);
+    if (nameflag != nullptr) *nameflag = flag;
+    return run.dry ? 0 : result;
+  }
+
+  static std::vector<float> grams() {
+    std::vector<float> g;
+    for (int i = 0; i < hyo.shokuhinbangomax; ++i) g.push_back(hyo.shokuhinbairitu[i]);
+    return g;
+  }
+  static float total_energy() { return hyo.element[hyo.shokuhinbangomax][0]; }
+
+  static std::vector<RyoriKitchen::Row> foods_1_to(int n) {
+    std::vector<RyoriKitchen::Row> rows;
+    for (int i = 0; i < n; ++i) rows.push_back({i % 30 + 1, 100});
+    return rows;
+  }
+};
+
+TEST_F(PlanEditor, TheEntryTextRunsOnFromRowToRow) {
+  const struct {
+    const char* name;
+    Keys keys;
+    std::vector<float> grams;
+  } cases[] = {
+      {"75 then 5 below", Keys().text("75").key(Key::Down).text("5"), {75, 755, 10}},
+      {"six digits", Keys().text("123456"), {6, 10, 10}},
+      {"minus empties", Keys().text("12-"), {0, 10, 10}},
+      {"minus then five", Keys().text("12-5"), {5, 10, 10}},
+      {"decimals", Keys().text("1.5"), {1.5f, 10, 10}},
+      {"shown only on the TOTAL row", Keys().key(Key::Down, 3).text("9"), {10, 10, 10}},
+  };
+  for (const auto& c : cases) {
+    TestHost host(c.keys);
+    host.feed(Keys().text("\r"));
+    start(host);
+    table({{1, 10}, {2, 10}, {3, 10}});
+    EXPECT_EQ(edit(2), -2) << c.name;
+    EXPECT_EQ(grams(), c.grams) << c.name;
+    EXPECT_FLOAT_EQ(hyo.shokuhinbairitu[3], 100) << c.name;
+  }
+}
+
+TEST_F(PlanEditor, InsAtTheTotalRowAppendsAndCarriesTheTotalsAlong) {
+  TestHost host(Keys().key(Key::Down, 2).key(Key::Ins).text("3\r").key(Key::Esc).text("\033"));
+  start(host);
+  table({{1, 100}, {2, 100}});
+  EXPECT_EQ(edit(2), -1);
+  EXPECT_EQ(foods_in_table(), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(grams(), (std::vector<float>{100, 100, 100}));
+  EXPECT_FLOAT_EQ(total_energy(), 3);  // the sums of the start, until Space
+  EXPECT_FLOAT_EQ(hyo.shokuhinbairitu[3], 100);
+}
+
+TEST_F(PlanEditor, InsertedFoodsGoBelowEachOtherWithTheLossesOfTheirDish) {
+  TestHost host(Keys().key(Key::Down).key(Key::Ins).text("3\r4\r").key(Key::Esc).text("\r"));
+  start(host);
+  table({{1, 100}, {2, 100}});
+  hyo.shokuhinbango[0] = 0;  // row 0 is the header of a dish that loses half
+  hyo.shokuhinname[0] = "[主菜]1,ハンバーグ*";
+  Ryo().elementclr(0);
+  EXPECT_EQ(edit(2), -2);
+  EXPECT_EQ(foods_in_table(), (std::vector<int>{0, 3, 4, 2}));
+  EXPECT_FLOAT_EQ(hyo.element[1][0], 1.5f);
+  EXPECT_FLOAT_EQ(hyo.element[2][0], 2.0f);
+  EXPECT_FLOAT_EQ(hyo.element[3][0], 2.0f);  // a row read before keeps its values
+  EXPECT_FLOAT_EQ(total_energy(), 5.5f);     // Return made the totals
+}
+
+TEST_F(PlanEditor, DelOnTheTotalRowRemovesTheLastRowAndTheCursorStays) {
+  TestHost host(Keys().key(Key::Down, 3).key(Key::Del).key(Key::Del).text("7\r"));
+  start(host);
+  table({{1, 10}, {2, 10}, {3, 10}});
+  EXPECT_EQ(edit(2), -2);
+  EXPECT_EQ(foods_in_table(), (std::vector<int>{1}));
+  EXPECT_EQ(grams(), (std::vector<float>{10}));  // the 7 went to the TOTAL row
+  TestHost middle(Keys().key(Key::Down).key(Key::Del).text("5\r"));
+  start(middle);
+  table({{1, 10}, {2, 10}, {3, 10}});
+  EXPECT_EQ(edit(2), -2);
+  EXPECT_EQ(foods_in_table(), (std::vector<int>{1, 3}));
+  EXPECT_EQ(grams(), (std::vector<float>{10, 5}));
+}
+
+TEST_F(PlanEditor, ANewPlanIsNotSavedWithoutItsNameAndDiners) {
+  const struct {
+    const char* name;
+    bool breakdown;
+    int16_t diners;
+    const char* plan;
+    bool name_reminder;
+    bool diners_reminder;
+  } cases[] = {
+      {"neither", true, 0, "", true, true},
+      {"no name", true, 10, "", true, false},
+      {"no diners", true, 0, "AG950215", false, true},
+      {"both", true, 10, "AG950215", false, false},
+      {"no categories", false, 0, "AG950215", false, false},
+  };
+  for (const auto& c : cases) {
+    if (!c.breakdown) std::filesystem::remove(pc::host_path("data\\内訳.dat"));
+    TestHost host(Keys().text("\r"));
+    start(host);
+    hyo = WorkTable{};
+    uchiwakesu[0] = c.diners;
+    kondatename = c.plan;
+    const bool saved = !c.name_reminder && !c.diners_reminder;
+    EXPECT_EQ(edit(1), saved ? -2 : 0) << c.name;
+    EXPECT_EQ(paused_on(host, u8"TABｷｰで献立名を入力して下さい"), c.name_reminder) << c.name;
+    EXPECT_EQ(paused_on(host, u8"f2ｷｰで人数を入力してください"), c.diners_reminder) << c.name;
+  }
+}
+
+TEST_F(PlanEditor, ThePageFollowsTheCursorAndTheColumnsMoveBySix) {
+  const struct {
+    const char* name;
+    Keys keys;
+    int x, y;
+    std::u8string cells;
+  } cases[] = {
+      {"row 23 heads page 2", Keys().key(Key::Down, 22), 1, 2, u8"  23 食品23 "},
+      {"the TOTAL row ends page 2", Keys().key(Key::Down, 22), 1, 10, u8"======= 合  "},
+      {"up goes back to page 1", Keys().key(Key::Down, 22).key(Key::Up), 1, 23, u8"  22 食品22 "},
+      {"right shows nutrients 7-12", Keys().key(Key::Right), 44, 1, u8"   N7    N8 "},
+      {"the last columns are blank", Keys().key(Key::Right, 5), 44, 1, u8"  N25       "},
+      {"left goes back by six", Keys().key(Key::Right, 4).key(Key::Left), 44, 1, u8"  N19   N20 "},
+  };
+  for (const auto& c : cases) {
+    TestHost host(c.keys);
+    start(host);
+    table(foods_1_to(30));
+    EXPECT_EQ(edit(2), 0) << c.name;
+    EXPECT_EQ(screen_cells(c.x, c.y, 12), u8(c.cells)) << c.name;
+  }
+}
+
+TEST_F(PlanEditor, ReadDishesComeWithTheirHeadersAndLosses) {
+  // Group 2, its first dish; group 3, its dish; leave both choices.
+  TestHost host(Keys().key(Key::F1).text("2\r\r\0333\r\r\033\033\r"));
+  start(host);
+  hyo = WorkTable{};
+  kondatename = "AG950215";
+  uchiwakesu[0] = 10;
+  EXPECT_EQ(edit(1), -2);
+  EXPECT_EQ(foods_in_table(), (std::vector<int>{0, 10, 11, 12, 0, 20, 21, 22, 23}));
+  EXPECT_EQ(std::string(hyo.shokuhinname[0]), "[主菜]1,ハンバーグ*");
+  EXPECT_EQ(std::string(hyo.shokuhinname[4]), "[汁物]1,みそ汁");
+  EXPECT_EQ(grams(), (std::vector<float>{0, 100, 50, 20, 0, 100, 10, 10, 150}));
+  EXPECT_FLOAT_EQ(hyo.element[1][0], 5);   // half of food 10 stays in a "*" dish
+  EXPECT_FLOAT_EQ(hyo.element[5][0], 20);  // all of food 20 in the soup
+}
+
+TEST_F(PlanEditor, ReadingDishesCarriesTheTotalRowBehindThem) {
+  TestHost host(Keys().text(" ").key(Key::F1).text("2\r2\r\033\033\033"));
+  start(host);
+  table({{1, 100}, {2, 100}});
+  EXPECT_EQ(edit(2), -1);
+  EXPECT_EQ(foods_in_table(), (std::vector<int>{1, 2, 0, 13}));
+  EXPECT_EQ(std::string(hyo.shokuhinname[2]), "[主菜]2,焼き魚");
+  EXPECT_FLOAT_EQ(total_energy(), 3);  // the sums of the last Space
+  EXPECT_FLOAT_EQ(hyo.shokuhinbairitu[4], 100);
+}
+
+TEST_F(PlanEditor, FiftyNineRowsTakeNoDishAndThePlanStaysEditableAndSavable) {
+  TestHost host(Keys().key(Key::F1).text("2\r\r\033\0335\r"));
+  start(host);
+  table(foods_1_to(59));
+  EXPECT_EQ(edit(2), -2);
+  EXPECT_TRUE(paused_on(host, u8"   60以内の食品数にしてください"));
+  EXPECT_EQ(hyo.shokuhinbangomax, 59);
+  EXPECT_FLOAT_EQ(hyo.shokuhinbairitu[0], 5);
+  EXPECT_TRUE(Ryo().kondate_save());
+  EXPECT_EQ(lines_of("KONDATE\\AG950215.KDT").size(), 59u);
+}
+
+TEST_F(PlanEditor, ADishThatCannotBeReadAddsNothingAndEndsTheReading) {
+  std::filesystem::remove(pc::host_path("data\\主菜\\2.BAI"));
+  TestHost host(Keys().key(Key::F1).text("3\r\r\0332\r2\r\r\033\033\033"));
+  start(host);
+  hyo = WorkTable{};
+  EXPECT_EQ(edit(1), -1);
+  EXPECT_EQ(foods_in_table(), (std::vector<int>{0, 20, 21, 22, 23}));  // the soup; not the fish, nor what follows
+  EXPECT_TRUE(paused_on(host, u8"data\\主菜\\2.BAIはありません."));
+}
+
+TEST_F(PlanEditor, DinersAreCountedPerCategoryAndConverted) {
+  TestHost host(Keys().key(Key::F2).text("10").key(Key::Down).text("20\r"));
+  start(host);
+  table({{1, 100}});
+  uchiwakesu[0] = uchiwakesu[1] = 0;
+  EXPECT_EQ(edit(2), 0);
+  EXPECT_EQ(uchiwakesu[0], 10);
+  EXPECT_EQ(uchiwakesu[1], 20);
+  EXPECT_FLOAT_EQ(ninzu, 20);
+  EXPECT_EQ(orgninzu, 30);
+  EXPECT_TRUE(screen_has(u8"献立編集[AG950215]  給食人数:  20  1995/ 2/15(水)の献立"));
+  // Below zero counts nothing; ESC keeps what was typed.
+  host.feed(Keys().key(Key::F2).key(Key::Down).text("-5\033"));
+  EXPECT_EQ(edit(2), 0);
+  EXPECT_EQ(uchiwakesu[1], 0);
+  EXPECT_TRUE(screen_has(u8"給食人数:  10 "));
+}
+
+TEST_F(PlanEditor, DinersWithoutTheBreakdownTableSaySo) {
+  std::filesystem::remove(pc::host_path("data\\内訳.dat"));
+  TestHost host(Keys().key(Key::F2).text("\r"));
+  start(host);
+  table({{1, 100}});
+  EXPECT_EQ(edit(2), -2);
+  EXPECT_TRUE(paused_on(host, u8"data\\内訳.datがあ"));
+  EXPECT_EQ(uchiwakesu[0], 10);
+}
+
+TEST_F(PlanEditor, NoFoodNumberedBeyond9999GoesIntoAPlan) {
+  numbered_foods(10000);
+  TestHost host(Keys().key(Key::Ins).text("10000\r").key(Key::Esc).text("\r"));
+  start(host);
+  table({{1, 100}});
+  EXPECT_EQ(edit(2), -2);
+  EXPECT_TRUE(paused_on(host, u8"食品番号10000は料理･献立に使えません"));
+  EXPECT_EQ(foods_in_table(), (std::vector<int>{1}));
+}
+
+TEST_F(PlanEditor, MissingFoodFilesAreSaidAndEditingGoesOn) {
+  const struct {
+    const char* file;
+    std::u8string message;
+  } cases[] = {{"FNAME40.DAT", u8"data\\FNAME40.DATがありません"}, {"FTABLE25.DAT", u8"ftable.datがありません"}};
+  for (const auto& c : cases) {
+    const std::string bytes = get(c.file);
+    std::filesystem::remove(pc::host_path(std::string("data\\") + c.file));
+    for (Key k : {Key::Ins, Key::F1}) {
+      TestHost host(Keys().key(k).text("\r"));
+      start(host);
+      table({{1, 100}});
+      EXPECT_EQ(edit(2), -2) << c.file;
+      EXPECT_TRUE(paused_on(host, c.message)) << c.file;
+      EXPECT_EQ(foods_in_table(), (std::vector<int>{1})) << c.file;
+    }
+    put(c.file, bytes);
+  }
+}
+
+TEST_F(PlanEditor, AMissingNameFileIsSaidOncePerPage) {
+  TestHost host(Keys().text(" "));
+  start(host);
+  table(foods_1_to(5));
+  std::filesystem::remove(pc::host_path("data\\FNAME40.DAT"));
+  EXPECT_EQ(edit(2), 0);
+  EXPECT_EQ(host.pauses, (std::vector<int>{2, 2}));  // the first page, and again after Space
+}
+
+TEST_F(PlanEditor, TabNamesThePlanAndRefusesANameThatLeadsOut) {
+  TestHost host(Keys().text("\t..\\X\r").text("AH950301"));  // a full field takes the name
+  start(host);
+  table({{1, 100}});
+  int flag = 0;
+  EXPECT_EQ(edit(2, &flag), 0);
+  EXPECT_EQ(flag, 1);
+  EXPECT_EQ(std::string(kondatename), "AH950301");
+  EXPECT_EQ(yy, 1995);
+  EXPECT_EQ(mm, 3);
+  EXPECT_EQ(dd, 1);
+  EXPECT_TRUE(paused_on(host, u8"..\\Xは名前に使えません"));
+  EXPECT_TRUE(screen_has(u8"献立編集[AH950301]  給食人数:  20  1995/ 3/ 1(水)の献立"));
+}
+
+TEST_F(PlanEditor, TheSheetShowsTheRowsAsTheyStand) {
+  TestHost host(Keys().key(Key::Down).text("50").key(Key::F3).text("\033"));
+  start(host);
+  maketoday(host.clock);
+  table({{0, 0}, {1, 100}, {2, 100}});
+  hyo.shokuhinname[0] = "[主菜]2,焼き魚";
+  EXPECT_EQ(edit(2), -1);
+  std::vector<std::string> jobs;
+  for (const auto& e : std::filesystem::directory_iterator(pc::kPrintFolder)) jobs.push_back(e.path().string());
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(get_host(jobs[0]), get_host(std::string(VAXEL_SOURCE_DIR) + "/tests/screen/expected/kondate_sheet.prn"));
+}
+
+}  // namespace
