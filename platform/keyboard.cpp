@@ -37,16 +37,16 @@ uint16_t raw_code(KeyEvent e) {
     case Key::Backspace: return raw(0x0E, 8);
     case Key::RollUp: return raw(0x36, 0);
     case Key::RollDown: return raw(0x37, 0);
-    case Key::Ins: return raw(0x38, 0);
-    case Key::Del: return raw(0x39, 0);
-    case Key::Up: return raw(0x3A, 0);
-    case Key::Left: return raw(0x3B, 0);
-    case Key::Right: return raw(0x3C, 0);
-    case Key::Down: return raw(0x3D, 0);
+    case Key::Ins: return raw(scan::kIns, 0);
+    case Key::Del: return raw(scan::kDel, 0);
+    case Key::Up: return raw(scan::kUp, 0);
+    case Key::Left: return raw(scan::kLeft, 0);
+    case Key::Right: return raw(scan::kRight, 0);
+    case Key::Down: return raw(scan::kDown, 0);
     case Key::Home: return raw(0x3E, 0);
     case Key::Byte: break;
     case Key::PasteEnd: return 0;
-    default: return raw(static_cast<uint8_t>(0x62 + (static_cast<int>(e.key) - static_cast<int>(Key::F1))), 0);
+    default: return raw(static_cast<uint8_t>(scan::kF1 + (static_cast<int>(e.key) - static_cast<int>(Key::F1))), 0);
   }
   const uint8_t b = e.byte;
   if (b == ' ') return raw(0x34, b);

@@ -36,6 +36,20 @@ inline KeyEvent byte_key(uint8_t b) { return KeyEvent{Key::Byte, b}; }
 inline KeyEvent named_key(Key k) { return KeyEvent{k, 0}; }
 inline KeyEvent pasted_byte(uint8_t b) { return KeyEvent{Key::Byte, b, true}; }
 
+// Scan codes of the raw reading for the keys that give no character code.
+namespace scan {
+constexpr int kIns = 0x38;
+constexpr int kDel = 0x39;
+constexpr int kUp = 0x3A;
+constexpr int kLeft = 0x3B;
+constexpr int kRight = 0x3C;
+constexpr int kDown = 0x3D;
+constexpr int kF1 = 0x62;  // f·1 to f·10 follow on
+constexpr int kF2 = 0x63;
+constexpr int kF3 = 0x64;
+constexpr int kF4 = 0x65;
+}  // namespace scan
+
 // The console code of a key, or -1 when the key gives none in that assignment.
 int console_code(KeyEvent e, bool field_assignment);
 // The raw reading: scan code in the high byte, character code in the low byte.

@@ -33,19 +33,6 @@ constexpr size_t kEntryMax = 5;
 constexpr size_t kDishEntry = 39;
 constexpr int kPlanName = 8;
 
-namespace scan {
-constexpr int kIns = 0x38;
-constexpr int kDel = 0x39;
-constexpr int kUp = 0x3A;
-constexpr int kLeft = 0x3B;
-constexpr int kRight = 0x3C;
-constexpr int kDown = 0x3D;
-constexpr int kF1 = 0x62;
-constexpr int kF2 = 0x63;
-constexpr int kF3 = 0x64;
-constexpr int kF4 = 0x65;
-}  // namespace scan
-
 // Field-input codes that end readint.
 constexpr int kFieldUp = 5;
 constexpr int kFieldDown = 24;
@@ -207,30 +194,30 @@ class Editor {
       return;
     }
     switch (key >> 8) {
-      case scan::kUp: now_ = std::max(now_ - 1, 0); break;
-      case scan::kDown: now_ = std::min(now_ + 1, static_cast<int>(hyo.shokuhinbangomax)); break;
-      case scan::kRight:
+      case pc::scan::kUp: now_ = std::max(now_ - 1, 0); break;
+      case pc::scan::kDown: now_ = std::min(now_ + 1, static_cast<int>(hyo.shokuhinbangomax)); break;
+      case pc::scan::kRight:
         if (xsento_ < kEiyosoMax - kYoko) {
           xsento_ += kYoko;
           draw();
         }
         break;
-      case scan::kLeft:
+      case pc::scan::kLeft:
         if (xsento_ >= kYoko) {
           xsento_ -= kYoko;
           draw();
         }
         break;
-      case scan::kIns: insert_foods(); break;
-      case scan::kDel: delete_row(); break;
-      case scan::kF1:
+      case pc::scan::kIns: insert_foods(); break;
+      case pc::scan::kDel: delete_row(); break;
+      case pc::scan::kF1:
         if (plan()) read_dishes();
         break;
-      case scan::kF2:
+      case pc::scan::kF2:
         if (plan()) diners();
         break;
-      case scan::kF3: print_sheet(); break;
-      case scan::kF4:
+      case pc::scan::kF3: print_sheet(); break;
+      case pc::scan::kF4:
         if (plan()) order_panel();
         break;
       default: break;

@@ -25,13 +25,6 @@ constexpr int kCell = 9;
 std::array<FixedStr<kPlanNameMax + 1>, kListDir> listdir;
 std::array<int16_t, kListDir> listmark;
 
-namespace scan {
-constexpr int kUp = 0x3A;
-constexpr int kLeft = 0x3B;
-constexpr int kRight = 0x3C;
-constexpr int kDown = 0x3D;
-}  // namespace scan
-
 void clear_screens() {
   pc::screen().plane_clear();
   clear_screen();
@@ -200,10 +193,10 @@ int filedisp(int fmark) {
     }
     cell_colour(e, rest_colour(e));
     if (ch != 0) continue;
-    if (code == scan::kUp && e > 7) e -= kPerLine;
-    if (code == scan::kDown && e + kPerLine < kListDir) e += kPerLine;
-    if (code == scan::kLeft && e > 0) --e;
-    if (code == scan::kRight && e < kListDir - 1) ++e;
+    if (code == pc::scan::kUp && e > 7) e -= kPerLine;
+    if (code == pc::scan::kDown && e + kPerLine < kListDir) e += kPerLine;
+    if (code == pc::scan::kLeft && e > 0) --e;
+    if (code == pc::scan::kRight && e < kListDir - 1) ++e;
   }
   cursor(cursor_before);
   WINclose(&w);

@@ -25,6 +25,19 @@ class Choices : public RyoriKitchen {
     EXPECT_FALSE(pc::test::run([&] { result = Ryo().initryori(40, 1); }).dry);
     return result;
   }
+  // The dish choice in group 2 on the keys.
+  static int choose_dish(const Keys& keys) {
+    TestHost host(Keys().text("2\r"));
+    host.feed(keys);
+    start(host);
+    int result = 0;
+    EXPECT_FALSE(pc::test::run([&] {
+                   Ryo r;
+                   r.initryori(40, 1);
+                   result = r.ryoridisp(43, 3);
+                 }).dry);
+    return result;
+  }
   static std::vector<std::string> twelve_groups() {
     std::vector<std::string> names;
     for (int i = 1; i <= 12; ++i) names.push_back("G" + std::to_string(i));
@@ -92,34 +105,17 @@ TEST_F(Choices, TheDishChoiceTakesOnlyADishOfTheList) {
     int result;
     int dish;
   } cases[] = {
-      {"\r", -2, 1},       {"2\r", -2, 2},   {"9\r\033", -1, 9},  // 9 is beyond the list
-      {"3\r", -2, 3},      {"0", -1, 1},
+      {"\r", -2, 1}, {"2\r", -2, 2}, {"9\r\033", -1, 9},  // 9 is beyond the list
+      {"3\r", -2, 3}, {"0", -1, 1},
   };
   for (const auto& c : cases) {
-    TestHost host(Keys().text("2\r").text(c.keys));
-    start(host);
-    int result = 0;
-    EXPECT_FALSE(pc::test::run([&] {
-                   Ryo r;
-                   r.initryori(40, 1);
-                   result = r.ryoridisp(43, 3);
-                 }).dry)
-        << c.keys;
-    EXPECT_EQ(result, c.result) << c.keys;
-    if (result == -2) {
+    EXPECT_EQ(choose_dish(Keys().text(c.keys)), c.result) << c.keys;
+    if (c.result == -2) {
       EXPECT_EQ(ryoribango, c.dish) << c.keys;
     }
   }
   dish_list("主菜", {});
-  TestHost empty(Keys().text("2\r\r\033"));
-  start(empty);
-  int result = 0;
-  EXPECT_FALSE(pc::test::run([&] {
-                 Ryo r;
-                 r.initryori(40, 1);
-                 result = r.ryoridisp(43, 3);
-               }).dry);
-  EXPECT_EQ(result, -1);  // Return on an empty list chose nothing
+  EXPECT_EQ(choose_dish(Keys().text("\r\033")), -1);  // Return on an empty list chose nothing
 }
 
 TEST_F(Choices, TheDishPagesFollowTheCursor) {

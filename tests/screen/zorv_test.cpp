@@ -84,6 +84,30 @@ TEST_F(MainProgram, CommandsStillToComeReturnAtOnce) {
   EXPECT_TRUE(highlighted(15, 5));  // item 4 of the submenu, the last chosen
 }
 
+TEST_F(MainProgram, TheDishAndPlanItemsStartTheirCommands) {
+  const struct {
+    const char* keys;
+    std::u8string shows;
+  } cases[] = {
+      {"2\r1\r", u8"ESC:保存せず ﾘﾀｰﾝ:保存して終了"},
+      {"2\r2\r", u8"ﾘﾀｰﾝ:選択"},
+      {"2\r3\r", u8"ﾘﾀｰﾝ:選択"},
+      {"3\r1\r", u8"TAB:名 ｽﾍﾟｰｽ:計 INS:挿"},
+      {"3\r2\r", u8"FILE名(ﾜｲﾙﾄｶｰﾄﾞ可)(ﾘﾀｰﾝのみ:一覧)>"},
+      {"3\r3\r", u8"FILE名(ﾜｲﾙﾄｶｰﾄﾞ可)(ﾘﾀｰﾝのみ:一覧)>"},
+  };
+  for (const auto& c : cases) {
+    TestHost host(Keys().text(c.keys));
+    EXPECT_TRUE(pc::test::run(zorv_main).dry) << c.keys;
+    EXPECT_TRUE(pc::test::screen_has(c.shows)) << c.keys;
+  }
+  // Leaving a command puts the main menu back beside its submenu.
+  TestHost host(Keys().text("3\r2\r\033"));
+  EXPECT_TRUE(pc::test::run(zorv_main).dry);
+  EXPECT_EQ(screen_line(2).find(u8(u8" 1 食品登録")), 0u);
+  EXPECT_NE(screen_line(1).find(u8(u8"[献立作成]")), std::string::npos);
+}
+
 TEST_F(MainProgram, CommandLoopPromptsAtTheTopLeft) {
   TestHost host(Keys().text("5\r"));
   EXPECT_TRUE(pc::test::run(zorv_main).dry);
