@@ -1,5 +1,6 @@
 // Opening a menu plan of the demo kitchen into the working table (its three files, and
-// every row computed from the food table), and printing its sheet as a printer job.
+// every row computed from the food table), drawing its page in the editor, printing its
+// sheet as a printer job, and listing the plans of the month.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -9,7 +10,9 @@
 #include <string>
 
 #include "common/env.h"
+#include "common/kondatelist.h"
 #include "common/menu.h"
+#include "common/toolkit.h"
 #include "common/uchiwake.h"
 #include "platform/testhost.h"
 #include "zorv/ryori.h"
@@ -68,8 +71,28 @@ void BM_PrintSheet(benchmark::State& state) {
   for (auto _ : state) r.pdisp("%18s %5.1lf", 1);
 }
 
+void BM_DrawPage(benchmark::State& state) {
+  DemoKitchen kitchen;
+  pc::test::TestHost host;
+  Ryo r;
+  if (r.load_kondate() != Loaded::Ok) std::abort();
+  r.total();
+  WINopen(&ryori_window, 1, 1, 80, 25, kWinCurved, 7, 4);
+  for (auto _ : state) r.sdisp("%4d %18s %5.1lf", 0, 22, 0, 6);
+  WINclose(&ryori_window);
+}
+
+void BM_ListPlans(benchmark::State& state) {
+  DemoKitchen kitchen;
+  size_t plans = 0;
+  for (auto _ : state) plans = plan_names("data\\KONDATE\\*.KDT", ".KDT").size();
+  state.counters["plans"] = static_cast<double>(plans);
+}
+
 BENCHMARK(BM_OpenPlan);
+BENCHMARK(BM_DrawPage);
 BENCHMARK(BM_PrintSheet);
+BENCHMARK(BM_ListPlans);
 
 }  // namespace
 
