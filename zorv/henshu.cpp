@@ -19,6 +19,7 @@
 #include "common/youbi.h"
 #include "platform/dosfile.h"
 #include "platform/machine.h"
+#include "chumon.h"
 #include "ryori.h"
 #include "shokuhin.h"
 #include "sonmo.h"
@@ -451,10 +452,13 @@ class Editor {
     r.pdisp(sheet_format_.c_str(), rkflag_);
   }
 
-  static void order_panel() {
+  // The 注文 column shows what the panel changed.
+  void order_panel() {
     WINDOW w;
     WINopen(&w, 40, 1, 79, 25, kWinCurved, 7, 1);
+    f4key(sento_, kTate, hyo.shokuhinbango, &w);
     WINclose(&w);
+    draw();
   }
 
   int& ryorinameflag_;
