@@ -16,7 +16,7 @@ seeds=$fuzz_build/seeds
 make_seeds() {
   rm -rf "$seeds"
   mkdir -p "$seeds"/{data_env,mname,sonmo,datax_rows,fname40,ftable25,bunrname,bunruihi,uchiwake,gyoretu,lprint}
-  mkdir -p "$seeds"/{chumon,misename,bai,kondate,ryo,ryorilist,group,kondatelist}
+  mkdir -p "$seeds"/{chumon,misename,bai,kondate,ryo,ryorilist,group,kondatelist,ichinichi}
   printf 'data\\\r\n' >"$seeds/data_env/relative"
   printf 'A:\\DATA\\\r\n' >"$seeds/data_env/drive"
   printf 'C:\\ZORV\\DATA\\\r\n' >"$seeds/data_env/folder"
@@ -47,11 +47,16 @@ make_seeds() {
   cp "$demo/環境設定.DAT" "$seeds/group/"
   printf 'A?9502*\nAG950215.KDT\nag950215.kdt\nLONGNAME1.KDT\n' >"$seeds/kondatelist/patterns"
   (cd "$demo/KONDATE" && ls) >"$seeds/kondatelist/demo"
+  for plan in HS261001 AS261010; do
+    { cat "$demo/KONDATE/$plan.CMR"; printf '\377'; cat "$demo/KONDATE/$plan.NIN"; printf '\377'
+      cat "$demo/KONDATE/$plan.KDT"; printf '\377'; printf '  めし               150.0   4.5kg\r\n[主菜]1,ハンバーグ*\r\n'; } \
+      >"$seeds/ichinichi/$plan"
+  done
 }
 
 make_seeds
 for target in data_env mname sonmo datax_rows fname40 ftable25 bunrname bunruihi uchiwake gyoretu lprint chumon \
-  misename bai kondate ryo ryorilist group kondatelist; do
+  misename bai kondate ryo ryorilist group kondatelist ichinichi; do
   corpus=$fuzz_build/corpus/$target
   log=$fuzz_build/fuzz-$target.log
   mkdir -p "$corpus"

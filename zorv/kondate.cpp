@@ -5,6 +5,7 @@
 
 #include "common/bairitu.h"
 #include "common/env.h"
+#include "common/kondatefile.h"
 #include "common/namae.h"
 #include "common/textline.h"
 #include "common/uchiwake.h"
@@ -47,14 +48,6 @@ Loaded read_kdt(pc::File& f, const std::string& path, std::vector<PlanRow>& rows
     rows.push_back(row);
   }
   return Loaded::Ok;
-}
-
-// Six head counts; a category without its line has no diners.
-void read_nin(pc::File& f, int16_t* counts) {
-  std::string line;
-  for (int j = 0; j < kUchiwakeMax; ++j) {
-    counts[j] = read_text_line(f, line, kPlanLine) ? static_cast<int16_t>(text_int(line)) : 0;
-  }
 }
 
 bool open_or_say(pc::File& f, const std::string& path) {

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "commands.h"
+#include "ichinichi.h"
 #include "common/env.h"
 #include "common/menu.h"
 #include "common/msdos.h"
@@ -55,7 +56,7 @@ void kondate() {
   submenu("献立作成", {{"献立新規作成", kondateshinki},
                        {"献立訂正", kondatetese},
                        {"献立削除", kondatesakujo},
-                       {"一日献立", nullptr},
+                       {"一日献立", dkondate},
                        {"終了", nullptr}});
 }
 

@@ -1,0 +1,32 @@
+#include "kondatefile.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "textline.h"
+#include "uchiwake.h"
+
+namespace {
+
+constexpr size_t kLineLimit = 79;
+
+// "nan", "inf" and values beyond a float are no numbers either.
+float sum_of(const std::string& line) {
+  const float v = static_cast<float>(std::atof(line.c_str()));
+  return std::isfinite(v) ? v : 0.0f;
+}
+
+}  // namespace
+
+void read_cmr(pc::File& f, float* sums) {
+  std::string line;
+  for (int j = 0; j < kEiyosoMax; ++j) sums[j] = read_text_line(f, line, kLineLimit) ? sum_of(line) : 0.0f;
+}
+
+void read_nin(pc::File& f, int16_t* counts) {
+  std::string line;
+  for (int j = 0; j < kUchiwakeMax; ++j) {
+    counts[j] = read_text_line(f, line, kLineLimit) ? static_cast<int16_t>(text_int(line)) : 0;
+  }
+}

@@ -1,0 +1,377 @@
+// The one-day menu: the breakfast, lunch and dinner plans of a date found in KONDATE\,
+// their rows written to the work files zorv0.tmp-zorv2.tmp, and then, only when all of
+// it could be read and written, the sheet as one printer job.
+#include "ichinichi.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "common/bairitu.h"
+#include "common/chumon.h"
+#include "common/eiyoso.h"
+#include "common/env.h"
+#include "common/insatu.h"
+#include "common/kondatefile.h"
+#include "common/menu.h"
+#include "common/shokuhin.h"
+#include "common/textline.h"
+#include "common/toolkit.h"
+#include "common/uchiwake.h"
+#include "common/youbi.h"
+#include "platform/machine.h"
+#include "platform/sjis.h"
+#include "ryori.h"
+
+namespace {
+
+constexpr int kMeals = 3;
+constexpr char kMealLetters[kMeals + 1] = "AHB";
+constexpr size_t kCell = 44;
+constexpr size_t kFoodName = 20;
+constexpr size_t kCategoryName = 4;
+constexpr size_t kHeading = 5;
+constexpr size_t kRowLine = 79;
+constexpr size_t kWorkLine = 255;
+
+struct Meal {
+  std::string base;  // the plan's files without their extension; empty without a plan
+  FixedStr<5> name;
+  float sums[kEiyosoMax] = {};
+  int16_t counts[kUchiwakeMax] = {};
+  float ninzu = 0;
+  int orgninzu = 0;
+  bool planned() const { return !base.empty(); }
+  std::string file(const char* extension) const { return base + extension; }
+};
+
+std::string cut(std::string_view text, size_t bytes) { return std::string(text.substr(0, pc::sjis_fit(text, bytes))); }
+
+std::string work_file(int meal) { return "zorv" + std::to_string(meal) + ".tmp"; }
+
+bool six_digits(std::string_view text) {
+  if (text.size() != 6) return false;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+void say(const std::string& text) {
+  const MessageBox box;
+  pc::con_puts(text);
+  pc::sleep_seconds(2);
+}
+
+// The sums and the diners of a meal's plan; a missing .CMR or .NIN counts zeros.
+void read_meal(Meal& m, int umax) {
+  pc::File cmr, nin;
+  if (cmr.open(m.file(".CMR"), "r")) read_cmr(cmr, m.sums);
+  if (nin.open(m.file(".NIN"), "r")) read_nin(nin, m.counts);
+  m.ninzu = ninzu_of(m.counts, uchiwakekansan, umax);
+  m.orgninzu = orgninzu_of(m.counts, umax);
+}
+
+// False when no meal of the date has a plan.
+bool find_meals(const char* yymmdd, Meal* meals) {
+  const std::string folder = datapath("KONDATE\\");
+  bool any = false;
+  for (int i = 0; i < kMeals; ++i) {
+    std::string pattern = folder;
+    pattern += kMealLetters[i];
+    pattern += '?';
+    pattern += yymmdd;
+    pattern += ".CMR";
+    const std::string found = search(folder, pattern);
+    if (found.empty()) continue;
+    meals[i].base = found.substr(0, found.size() - 4);
+    ahbout(kMealLetters[i], meals[i].name);
+    any = true;
+  }
+  return any;
+}
+
+bool remove_work_files() {
+  for (int i = 0; i < kMeals; ++i) {
+    const std::string path = work_file(i);
+    if (!pc::file_exists(path) || pc::dos_remove(path)) continue;
+    say(path + "を削除できません");
+    return false;
+  }
+  return true;
+}
+
+// A food line: its name and grams, and the quantity to order for the meal's diners.
+std::string food_line(const DayRow& row, float grams, const Meal& m) {
+  float values[kEiyosoMax] = {};
+  float haiki = 0;
+  int gun = 0;
+  FixedStr<43> name;
+  if (row.number <= lastshokuhinbango()) {
+    read_shokuhinelement(values, haiki, gun, row.number);
+    snamekensaku(name, row.number);
+  }
+  const std::string_view line = name;
+  int sflag = 0;
+  float tkansan = 0;
+  FixedStr<5> keta, tani;
+  chumon_sflag_load(sflag, row.number);
+  chumon_tani_load(tkansan, keta, tani, row.number);  // ch now holds the food's whole record
+  const double suryo = chumon_suryo(grams, m.orgninzu, m.ninzu, haiki, ch);
+  char text[128];
+  std::snprintf(text, sizeof text, "  %20s %5.1lf ", cut(line.substr(0, line.find_first_of("\r\n")), kFoodName).c_str(),
+                static_cast<double>(grams));
+  std::string out = text;
+  out += chumon_suryo_text(suryo, ch, "%5.1lf");
+  return out;
+}
+
+// The meal's rows into its work file; false, said, when its plan cannot be read whole or
+// the file cannot be written.
+bool write_work_file(const Meal& m, int meal) {
+  const std::string bai = m.file(".BAI");
+  float grams[kDayRowsMax] = {};
+  int count = 0, start = 0;
+  if (loadsbairitu(bai.c_str(), grams, count, start, kDayRowsMax) != Loaded::Ok) return false;
+  const std::string kdt = m.file(".KDT");
+  pc::File f;
+  if (!f.open(kdt, "r")) {
+    say(kdt + "がありません");
+    return false;
+  }
+  std::vector<DayRow> rows;
+  if (!read_day_rows(f, kdt, rows)) return false;
+  pc::File out;
+  const std::string path = work_file(meal);
+  if (out.open(path, "wb")) {
+    for (size_t l = 0; l < rows.size(); ++l) {
+      const float g = static_cast<int>(l) < count ? grams[l] : 0.0f;
+      out.puts((rows[l].number > 0 ? food_line(rows[l], g, m) : rows[l].text) + "\r\n");
+    }
+  }
+  if (out.close()) return true;
+  report_unwritable(path);
+  return false;
+}
+
+// Both food files must be there before anything is read of them.
+bool food_files_there() {
+  for (const char* name : {"FNAME40.DAT", "FTABLE25.DAT"}) {
+    const std::string path = datapath(name);
+    if (pc::file_exists(path)) continue;
+    say(path + "がありません");
+    return false;
+  }
+  return true;
+}
+
+class Sheet {
+ public:
+  Sheet(pc::File& prn, int retu) : prn_(prn), retu_(retu) {}
+
+  void line(const std::string& text) {
+    kaisiretu(retu_, prn_);
+    prn_.puts(text);
+  }
+  // The three cells of a block line; breakfast and lunch are filled up to 44 bytes.
+  void cells(const std::string (&texts)[kMeals], const char* end = "\r\n") {
+    std::string text;
+    for (int i = 0; i < kMeals; ++i) {
+      text += texts[i];
+      if (i < kMeals - 1 && texts[i].size() < kCell) text.append(kCell - texts[i].size(), ' ');
+    }
+    line(text + end);
+  }
+
+ private:
+  pc::File& prn_;
+  int retu_;
+};
+
+bool shown(int j) { return hihyoji[j] != 'N'; }
+
+std::string value_text(float v, int j) {
+  char text[64];
+  std::snprintf(text, sizeof text, keta_format(sketa[j], "", " ").c_str(), static_cast<double>(v));
+  return text;
+}
+
+void print_totals(Sheet& sheet, const Meal* meals) {
+  std::string names = "        ";
+  for (int j = 0; j < kEiyosoMax; ++j) {
+    if (!shown(j)) continue;
+    char text[32];
+    std::snprintf(text, sizeof text, "%5s ", cut(kname[j], kHeading).c_str());
+    names += text;
+  }
+  sheet.line(names + "\r\n");
+  float day[kEiyosoMax] = {};
+  for (int i = 0; i < kMeals; ++i) {
+    const Meal& m = meals[i];
+    if (!m.planned()) {
+      sheet.line("[****] \r\n");
+      continue;
+    }
+    std::string text = "[";
+    text += m.name.c_str();
+    text += "] ";
+    for (int j = 0; j < kEiyosoMax; ++j) {
+      day[j] += m.sums[j];
+      if (shown(j)) text += value_text(m.sums[j], j);
+    }
+    sheet.line(text + "\r\n");
+  }
+  std::string text = "[合計] ";
+  for (int j = 0; j < kEiyosoMax; ++j) {
+    if (shown(j)) text += value_text(day[j], j);
+  }
+  sheet.line(text + "\r\n\r\n");
+}
+
+void print_diners(Sheet& sheet, const Meal* meals, int umax) {
+  std::vector<std::string> categories = uchiwake_names();
+  categories.resize(static_cast<size_t>(umax));
+  std::string heads[kMeals], names[kMeals], servings[kMeals], counts[kMeals], columns[kMeals];
+  for (int i = 0; i < kMeals; ++i) {
+    const Meal& m = meals[i];
+    heads[i] = "[";
+    heads[i] += m.planned() ? m.name.c_str() : "****";
+    heads[i] += "]";
+    for (const std::string& name : categories) names[i] += cut(name, kCategoryName) + "  ";
+    names[i] += "合計";
+    char text[32];
+    for (int j = 0; j < umax; ++j) {
+      servings[i] += "      ";
+      std::snprintf(text, sizeof text, " %3d  ", m.counts[j]);
+      counts[i] += text;
+    }
+    std::snprintf(text, sizeof text, "(%5.1lf)", static_cast<double>(m.ninzu));
+    servings[i] += text;
+    std::snprintf(text, sizeof text, " %3d ", m.orgninzu);
+    counts[i] += text;
+    columns[i] = "  料理名／食品名       数量  注文";
+  }
+  sheet.cells(heads);
+  sheet.cells(names);
+  sheet.cells(servings);
+  sheet.cells(counts, "\r\n\r\n");
+  sheet.cells(columns);
+}
+
+// The rows of the three work files side by side, until every one is read.
+void print_rows(Sheet& sheet, const Meal* meals) {
+  pc::File files[kMeals];
+  bool more[kMeals];
+  for (int i = 0; i < kMeals; ++i) more[i] = meals[i].planned() && files[i].open(work_file(i), "rb");
+  for (;;) {
+    std::string cells[kMeals];
+    bool any = false;
+    for (int i = 0; i < kMeals; ++i) {
+      more[i] = more[i] && read_work_line(files[i], cells[i]);
+      if (!more[i]) cells[i].clear();
+      any = any || more[i];
+    }
+    if (!any) return;
+    sheet.cells(cells);
+  }
+}
+
+void print_sheet(const char* yymmdd, const Meal* meals, int umax) {
+  int fgyo = 1, retu = 2;
+  insatukaisi(fgyo, retu);
+  pc::File prn;
+  if (!open_printer(prn)) return;
+  kaisigyo(fgyo, prn);
+  Sheet sheet(prn, retu);
+  int yr = 0, mo = 0, da = 0;
+  FixedStr<3> you;
+  zorvyoubi(yr, mo, da, you, yymmdd);
+  char today_text[16];
+  todayis(today_text);
+  char text[160];
+  std::snprintf(text, sizeof text, "========%2d年%2d月%2d日（%s）の一日献立表====[作成日:%s]===\r\n\r\n", yr, mo, da,
+                you.c_str(), today_text);
+  sheet.line(text);
+  print_totals(sheet, meals);
+  print_diners(sheet, meals, umax);
+  print_rows(sheet, meals);
+  if (!prn.close()) report_unwritable("PRN");
+}
+
+}  // namespace
+
+void dkondate() {
+  WINDOW w;
+  WINopen(&w, 10, 15, 25, 17, kWinShadow, 5, 6, 33);
+  WINtitle(&w, 0, 0, 36, "YYMM(DD)");
+  char text[7] = "";
+  readstr(text, 6, 11, 16, 0);
+  WINclose(&w);
+  const std::string typed = text;
+  if (typed.size() == 6) {
+    const Ichinichi result = six_digits(typed) ? daykondate(text) : Ichinichi::NoPlan;
+    locate(9, 17, 0);
+    if (result == Ichinichi::Printed) pc::con_puts("印刷中                   ");
+    if (result == Ichinichi::NoPlan) {
+      pc::con_puts("その日の献立はありません");
+      pc::sleep_seconds(2);
+    }
+    return;
+  }
+  if (typed.size() != 4) return;
+  WINopen(&w, 10, 15, 74, 21, kWinShadow, 5, 6, 33);
+  char title[32];
+  std::snprintf(title, sizeof title, "一日献立[%s]", text);
+  WINtitle(&w, 0, 0, 36, title);
+  locate(10, 15, 1);
+  char line[16];
+  pc::console().read_line(line, sizeof line);
+  WINclose(&w);
+}
+
+Ichinichi daykondate(char* yymmdd) {
+  Meal meals[kMeals];
+  if (!find_meals(yymmdd, meals)) {
+    yymmdd[0] = '\0';
+    return Ichinichi::NoPlan;
+  }
+  initsketa();
+  int umax = 0;
+  ukansanload(uchiwakekansan, umax);
+  for (Meal& m : meals) {
+    if (m.planned()) read_meal(m, umax);
+  }
+  if (!food_files_there() || !remove_work_files()) return Ichinichi::Refused;
+  for (int i = 0; i < kMeals; ++i) {
+    if (meals[i].planned() && !write_work_file(meals[i], i)) return Ichinichi::Refused;
+  }
+  print_sheet(yymmdd, meals, umax);
+  return Ichinichi::Printed;
+}
+
+std::string search(std::string_view fpath, std::string_view fname) {
+  const std::vector<std::string> found = pc::dos_find(fname);
+  if (found.empty()) return {};
+  std::string path(fpath);
+  if (found.size() == 1) return path + found[0];
+  pc::con_printf("%s以外に同一日付同食有。ひとつにしてください.", found.back().c_str());
+  pc::sleep_seconds(3);
+  pc::end_program(0);
+}
+
+bool read_day_rows(pc::File& f, const std::string& path, std::vector<DayRow>& rows) {
+  std::string line;
+  while (read_text_line(f, line, kRowLine)) {
+    if (rows.size() == kDayRowsMax) {
+      report_too_long(path.c_str(), kDayRowsMax);
+      return false;
+    }
+    DayRow row;
+    row.number = text_int(std::string_view(line).substr(0, 4));
+    if (row.number <= 0) row.text = line.substr(std::min<size_t>(4, line.size()));
+    rows.push_back(std::move(row));
+  }
+  return true;
+}
+
+bool read_work_line(pc::File& f, std::string& cell) { return read_text_line(f, cell, kWorkLine); }
