@@ -77,13 +77,6 @@ TEST_F(MainProgram, EscOnTheMainMenuOnlyRedrawsIt) {
   EXPECT_TRUE(highlighted(1, 2));
 }
 
-TEST_F(MainProgram, CommandsStillToComeReturnAtOnce) {
-  TestHost host(Keys().text("3\r4\r"));
-  EXPECT_TRUE(pc::test::run(zorv_main).dry);
-  EXPECT_NE(screen_line(1).find(u8(u8"[献立作成]")), std::string::npos);
-  EXPECT_TRUE(highlighted(15, 5));  // item 4 of the submenu, the last chosen
-}
-
 TEST_F(MainProgram, TheDishAndPlanItemsStartTheirCommands) {
   const struct {
     const char* keys;
@@ -95,6 +88,7 @@ TEST_F(MainProgram, TheDishAndPlanItemsStartTheirCommands) {
       {"3\r1\r", u8"TAB:名 ｽﾍﾟｰｽ:計 INS:挿"},
       {"3\r2\r", u8"FILE名(ﾜｲﾙﾄｶｰﾄﾞ可)(ﾘﾀｰﾝのみ:一覧)>"},
       {"3\r3\r", u8"FILE名(ﾜｲﾙﾄｶｰﾄﾞ可)(ﾘﾀｰﾝのみ:一覧)>"},
+      {"3\r4\r", u8"YYMM(DD)"},
   };
   for (const auto& c : cases) {
     TestHost host(Keys().text(c.keys));
