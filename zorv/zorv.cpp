@@ -1,42 +1,17 @@
 #include "zorv.h"
 
-#include <initializer_list>
-
 #include "commands.h"
 #include "ichinichi.h"
 #include "common/env.h"
 #include "common/menu.h"
 #include "common/msdos.h"
+#include "common/submenu.h"
 #include "common/toolkit.h"
 #include "platform/machine.h"
 #include "shokuhin.h"
 #include "sonmo.h"
 
 namespace {
-
-struct Item {
-  const char* text;
-  void (*command)();  // null while the command is still to come
-};
-
-// A submenu beside the main menu: its last item (終了) and ESC go back.
-void submenu(const char* title, std::initializer_list<Item> items) {
-  const int count = static_cast<int>(items.size());
-  Menu menu(count, 1);
-  for (;;) {
-    menu.initmenu(0, title);
-    int row = 1;
-    for (const Item& item : items) menu.initmenu(row++, item.text);
-    const int chosen = menu.curmenu(15, 1);
-    if (chosen == 0 || chosen == count) {
-      clear_screen();
-      return;
-    }
-    if (chosen < 1 || chosen > count) continue;
-    const Item& item = items.begin()[chosen - 1];
-    if (item.command != nullptr) item.command();
-  }
-}
 
 void shokuhin() {
   submenu("食品登録", {{"栄養素新規", shokuhinshinki},

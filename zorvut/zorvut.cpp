@@ -1,0 +1,78 @@
+#include "zorvut.h"
+
+#include <ctime>
+
+#include "common/env.h"
+#include "common/menu.h"
+#include "common/msdos.h"
+#include "common/submenu.h"
+#include "common/toolkit.h"
+#include "platform/machine.h"
+
+namespace {
+
+void tukishukei() {
+  submenu("月集計", {{"月平均", nullptr},
+                     {"検索平均", nullptr},
+                     {"月グラフ", nullptr},
+                     {"検索グラフ", nullptr},
+                     {"献立グラフ", nullptr},
+                     {"終了", nullptr}});
+}
+
+void chumonsho() {
+  submenu("注文書", {{"注文書作成", nullptr}, {"注文関連登録", nullptr}, {"注文書形式", nullptr}, {"終了", nullptr}});
+}
+
+void settei() {
+  submenu("設定", {{"栄養素名関連", nullptr},
+                   {"１日栄養素基準", nullptr},
+                   {"１食栄養素基準", nullptr},
+                   {"内訳名･換算率", nullptr},
+                   {"ｴﾃﾞｨﾀ設定", nullptr},
+                   {"印刷開始行/列", nullptr},
+                   {"終了", nullptr}});
+}
+
+void fill_main_menu(Menu& menu) {
+  menu.initmenu(0, "集計注文関連");
+  menu.initmenu(1, "月集計･ｸﾞﾗﾌ");
+  menu.initmenu(2, "注文書");
+  menu.initmenu(3, "設定");
+  menu.initmenu(4, "MSDOS");
+  menu.initmenu(5, "終了");
+}
+
+}  // namespace
+
+// The graphics screen of the PC is the graphics plane behind the text: it always starts.
+void zorvut_main() {
+  const char* emsm = pc::ems_request(16) ? "EMS_on" : "EMS_off";
+  const std::time_t t = pc::now();
+  const bool save_cbrk = pc::break_checking();
+  pc::set_break_checking(false);
+  maketoday(t);
+  tinit();
+  cscreen(0);
+  pc::screen().plane_clear();
+  initenv();
+  clear_screen();
+  Menu menu(5, 1);
+  for (;;) {
+    locate(0, 0, 0);
+    pc::con_printf("ZORV_Utility [%s] %s", today, emsm);
+    fill_main_menu(menu);
+    switch (menu.curmenu(1, 1)) {
+      case 1: tukishukei(); break;
+      case 2: chumonsho(); break;
+      case 3: settei(); break;
+      case 4: msdos(1, 1); break;
+      case 5:
+        pc::screen().plane_clear();
+        tterm();
+        pc::set_break_checking(save_cbrk);
+        pc::end_program(0);
+      default: break;
+    }
+  }
+}
