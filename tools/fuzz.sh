@@ -16,7 +16,7 @@ seeds=$fuzz_build/seeds
 make_seeds() {
   rm -rf "$seeds"
   mkdir -p "$seeds"/{data_env,mname,sonmo,datax_rows,fname40,ftable25,bunrname,bunruihi,uchiwake,gyoretu,lprint}
-  mkdir -p "$seeds"/{chumon,misename,bai,kondate,ryo,ryorilist,group,kondatelist,ichinichi}
+  mkdir -p "$seeds"/{chumon,misename,bai,kondate,ryo,ryorilist,group,kondatelist,ichinichi,kijun,editor}
   printf 'data\\\r\n' >"$seeds/data_env/relative"
   printf 'A:\\DATA\\\r\n' >"$seeds/data_env/drive"
   printf 'C:\\ZORV\\DATA\\\r\n' >"$seeds/data_env/folder"
@@ -52,11 +52,15 @@ make_seeds() {
       cat "$demo/KONDATE/$plan.KDT"; printf '\377'; printf '  めし               150.0   4.5kg\r\n[主菜]1,ハンバーグ*\r\n'; } \
       >"$seeds/ichinichi/$plan"
   done
+  cp "$demo/KONDATE/HS261001.CMR" "$seeds/kijun/standards"
+  printf '850\r\n30\r\n' >"$seeds/kijun/short"
+  printf 'SE3\r\n' >"$seeds/editor/default"
+  printf '  \r\nvi\r\n' >"$seeds/editor/blank"
 }
 
 make_seeds
 for target in data_env mname sonmo datax_rows fname40 ftable25 bunrname bunruihi uchiwake gyoretu lprint chumon \
-  misename bai kondate ryo ryorilist group kondatelist ichinichi; do
+  misename bai kondate ryo ryorilist group kondatelist ichinichi kijun editor; do
   corpus=$fuzz_build/corpus/$target
   log=$fuzz_build/fuzz-$target.log
   mkdir -p "$corpus"

@@ -7,6 +7,8 @@
 #include "common/msdos.h"
 #include "common/submenu.h"
 #include "common/toolkit.h"
+#include "kijun.h"
+#include "settei.h"
 #include "platform/machine.h"
 
 namespace {
@@ -16,7 +18,7 @@ void tukishukei() {
                      {"検索平均", nullptr},
                      {"月グラフ", nullptr},
                      {"検索グラフ", nullptr},
-                     {"献立グラフ", nullptr},
+                     {"献立グラフ", kondategraph},
                      {"終了", nullptr}});
 }
 
@@ -25,12 +27,12 @@ void chumonsho() {
 }
 
 void settei() {
-  submenu("設定", {{"栄養素名関連", nullptr},
-                   {"１日栄養素基準", nullptr},
-                   {"１食栄養素基準", nullptr},
-                   {"内訳名･換算率", nullptr},
-                   {"ｴﾃﾞｨﾀ設定", nullptr},
-                   {"印刷開始行/列", nullptr},
+  submenu("設定", {{"栄養素名関連", zorvsokanren},
+                   {"１日栄養素基準", dayzorvsokijun},
+                   {"１食栄養素基準", konzorvsokijun},
+                   {"内訳名･換算率", uchiwakesettei},
+                   {"ｴﾃﾞｨﾀ設定", editorsettei},
+                   {"印刷開始行/列", insatukaisishinki},
                    {"終了", nullptr}});
 }
 

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/menu.h"
+#include "common/toolkit.h"
+#include "platform/machine.h"
+#include "platform/testhost.h"
+#include "tests/support/kitchen.h"
+#include "zorvut/kijun.h"
+#include "zorvut/settei.h"
+
+namespace {
+
+using pc::Key;
+using pc::test::Keys;
+using pc::test::screen_cells;
+using pc::test::screen_has;
+using pc::test::TestHost;
+using pc::test::u8;
+
+class Settings : public Kitchen {
+ protected:
+  void SetUp() override {
+    Kitchen::SetUp();
+    setenv("TZ", "UTC", 1);
+    tzset();
+  }
+  // The command on the keys; true when it returned before they ran out.
+  static bool run(TestHost& host, void (*command)()) {
+    maketoday(host.clock);
+    tinit();
+    const pc::test::RunResult r = pc::test::run(command);
+    EXPECT_FALSE(r.ended);
+    return !r.dry;
+  }
+  static bool paused_on(const TestHost& host, std::u8string_view text) {
+    for (const std::string& s : host.pause_screens) {
+      if (s.find(u8(text)) != std::string::npos) return true;
+    }
+    return false;
+  }
+  static std::string standards(float first) {
+    std::string text;
+    for (int j = 0; j < 25; ++j) {
+      char line[32];
+      std::snprintf(line, sizeof line, "%lf\r\n", static_cast<double>(j == 0 ? first : static_cast<float>(j)));
+      text += line;
+    }
+    return text;
+  }
+};
+
+TEST_F(Settings, TheEditorNameIsKeptWithReturnOnly) {
+  TestHost esc(Keys().text("vi\033"));
+  EXPECT_TRUE(run(esc, editorsettei));
+  EXPECT_FALSE(exists("EDITOR.DAT"));
+  TestHost enter(Keys().text("\r"));
+  EXPECT_TRUE(run(enter, editorsettei));
+  EXPECT_EQ(get("EDITOR.DAT"), "SE3\r\n");
+  TestHost full(Keys().text("\x19nanoedit"));  // eight cells end the field
+  EXPECT_TRUE(run(full, editorsettei));
+  EXPECT_EQ(get("EDITOR.DAT"), "nanoedit\r\n");
+  TestHost kept(Keys().text("xy\033"));
+  EXPECT_TRUE(run(kept, editorsettei));
+  EXPECT_EQ(get("EDITOR.DAT"), "nanoedit\r\n");
+}
+
+TEST_F(Settings, TheTextTablesOpenInTheEditorWithTheirMappedPathsQuoted) {
+  const struct {
+    const char* name;
+    void (*command)();
+    std::string editor_file;
+    const char* line;  // Shift-JIS, as the program hands it to the shell
+  } cases[] = {
+      {"breakdown", uchiwakesettei, "vi\r\n", "vi 'data/内訳.dat'"},
+      {"nutrient names", zorvsokanren, "vi\r\n", "vi 'data/MNAME.DAT'"},
+      {"a blank name", uchiwakesettei, "  \r\n", "SE3 'data/内訳.dat'"},
+      {"a name that a NUL ends", uchiwakesettei, std::string("\0vi\r\n", 5), "SE3 'data/内訳.dat'"},
+  };
+  for (const auto& c : cases) {
+    put("EDITOR.DAT", c.editor_file);
+    TestHost host;
+    EXPECT_TRUE(run(host, c.command)) << c.name;
+    EXPECT_EQ(host.commands, std::vector<std::string>{c.line}) << c.name;
+    EXPECT_EQ(pc::test::screen_text().find_first_not_of(" \n"), std::string::npos) << c.name;  // cleared
+  }
+}
+
+TEST_F(Settings, WithoutEditorDatTheEditorIsSe3AfterAMessage) {
+  TestHost host;
+  EXPECT_TRUE(run(host, uchiwakesettei));
+  EXPECT_TRUE(paused_on(host, u8"data\\EDITOR.DATがありません"));
+  EXPECT_EQ(host.pauses, std::vector<int>{2});
+  EXPECT_EQ(host.commands, std::vector<std::string>{"SE3 'data/内訳.dat'"});
+}
+
+TEST_F(Settings, AnEditorTheShellCannotFindIsSaid) {
+  put("EDITOR.DAT", "nosuch\r\n");
+  TestHost host;
+  host.on_command = [](const std::string&) { return 127; };
+  EXPECT_TRUE(run(host, zorvsokanren));
+  EXPECT_TRUE(paused_on(host, u8"nosuchが見つかりません"));
+}
+
+TEST_F(Settings, ThePrintOriginIsWrittenWholeOrNotAtAll) {
+  const struct {
+    const char* name;
+    Keys keys;
+    const char* file;  // GYORETU.DAT afterwards; null: absent
+  } cases[] = {
+      {"esc in the second field", Keys().text("5\t7\033"), nullptr},
+      {"esc in the first", Keys().text("5\033"), nullptr},
+      {"return keeps the other value", Keys().text("0\r"), "0\r\n2\r\n"},
+      {"a full field goes on to the column", Keys().text("123").text("9\r"), "123\r\n9\r\n"},
+      {"up goes back to the row", Keys().text("3\t").text("4").key(Key::Up).text("7\r"), "7\r\n4\r\n"},
+      {"negative values", Keys().text("-1\t-5\r"), "-1\r\n-5\r\n"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(pc::host_path("data\\GYORETU.DAT"));
+    TestHost host(c.keys);
+    EXPECT_TRUE(run(host, insatukaisishinki)) << c.name;
+    if (c.file == nullptr) {
+      EXPECT_FALSE(exists("GYORETU.DAT")) << c.name;
+    } else {
+      EXPECT_EQ(get("GYORETU.DAT"), c.file) << c.name;
+    }
+  }
+}
+
+TEST_F(Settings, TheStandardsAreSavedWithReturnOnly) {
+  mname(25, 100);
+  const std::string before = standards(2.5f);
+  put("KURVEX.DAT", before);
+  TestHost esc(Keys().text("99").key(Key::Down).text("88\033"));
+  EXPECT_TRUE(run(esc, dayzorvsokijun));
+  EXPECT_EQ(get("KURVEX.DAT"), before);
+  TestHost enter(Keys().text("\r"));
+  EXPECT_TRUE(run(enter, dayzorvsokijun));
+  EXPECT_EQ(get("KURVEX.DAT"), before);  // 25 lines "%lf\n", unchanged
+  // Up on the first item and down on the last stay there.
+  TestHost edges(Keys().key(Key::Up).text("1").key(Key::Down, 30).text("9\r"));
+  EXPECT_TRUE(run(edges, konzorvsokijun));
+  const std::string saved = get("XGRAPH.DAT");
+  EXPECT_EQ(saved.substr(0, 10), "1.000000\r\n");
+  EXPECT_EQ(saved.substr(saved.size() - 10), "9.000000\r\n");
+}
+
+TEST_F(Settings, TheStandardsScreenShowsNamesMarksAndValues) {
+  mname({"ｴﾈﾙｷﾞｰ 5.0 01 Y G", "ﾀﾝﾊﾟｸ質 5.1 02 Y 100"});  // a short table
+  put("XGRAPH.DAT", "850\r\n30.5\r\n");  // the last value repeats
+  TestHost host;
+  EXPECT_FALSE(run(host, konzorvsokijun));
+  EXPECT_TRUE(screen_has(u8"１食栄養素基準"));
+  // "%-15s %s:%7.2lf": the name, the mark, the value.
+  EXPECT_EQ(screen_cells(1, 1, 28), u8(u8"ｴﾈﾙｷﾞｰ") + std::string(9, ' ') + u8(u8" 表示: 850.00"));
+  EXPECT_EQ(screen_cells(1, 2, 28), u8(u8"ﾀﾝﾊﾟｸ質") + std::string(8, ' ') + "     :  30.50");
+  EXPECT_EQ(screen_cells(1, 3, 28), std::string(15, ' ') + "     :  30.50");
+  EXPECT_EQ(screen_cells(41, 2, 28), std::string(15, ' ') + "     :  30.50");  // nutrient 25
+}
+
+TEST_F(Settings, WithoutNutrientNamesTheStandardsAreNotShownNorSaved) {
+  TestHost host(Keys().text("\r"));
+  EXPECT_TRUE(run(host, dayzorvsokijun));
+  EXPECT_TRUE(paused_on(host, u8"data\\MNAME.DATがありません"));
+  EXPECT_FALSE(exists("KURVEX.DAT"));
+}
+
+TEST_F(Settings, ThePlanGraphHandsItsSelectionToTheGraphProgram) {
+  put("MAVG.DAT", "1.0\r\n");
+  TestHost host(Keys().text("??950215\r"));
+  EXPECT_TRUE(run(host, kondategraph));
+  EXPECT_EQ(get("GRAPHFLG.TMP"), "??950215\r\n");
+  EXPECT_EQ(get("MAVG.DAT"), "1.0\r\n");
+  EXPECT_EQ(host.commands, std::vector<std::string>{"KURVEX"});
+  for (const char* refused : {"..\\X\r", "9502\r", "a/b\r"}) {
+    TestHost no(Keys().text(refused));
+    EXPECT_TRUE(run(no, kondategraph)) << refused;
+    EXPECT_TRUE(no.commands.empty()) << refused;
+    EXPECT_EQ(get("GRAPHFLG.TMP"), "??950215\r\n") << refused;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,18 @@
+// The graph program's inputs and start, and the nutrient standards it draws against:
+// KURVEX.DAT for a day, XGRAPH.DAT for a meal.
+#pragma once
+
+#include "platform/dosfile.h"
+
+void kondategraph();
+void zorvsokijun(const char* fname);
+void dayzorvsokijun();
+void konzorvsokijun();
+void zorvsokanren();
+
+// Runs the graph program KURVEX and resets the text screen after it.
+void start_kurvex();
+
+// The 25 standards of an open file: a file that ends early repeats its last value, an
+// empty one gives zeros.
+void read_kijun(pc::File& f, float* values);

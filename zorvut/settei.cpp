@@ -1,0 +1,122 @@
+#include "settei.h"
+
+#include <algorithm>
+#include <string>
+
+#include "common/env.h"
+#include "common/insatu.h"
+#include "common/menu.h"
+#include "common/textline.h"
+#include "common/toolkit.h"
+#include "platform/machine.h"
+#include "platform/shell.h"
+#include "platform/sjis.h"
+
+namespace {
+
+constexpr const char* kDefaultEditor = "SE3";
+constexpr int kEditorField = 8;
+constexpr size_t kEditorLine = 9;
+constexpr int kNotFound = 127;  // the shell's status for a command it cannot find
+
+// Field-input code of cursor up.
+constexpr int kFieldUp = 5;
+
+std::string editor_file() { return datapath("EDITOR.DAT"); }
+
+bool write_lines(const std::string& path, const std::string& text) {
+  pc::File f;
+  if (f.open(path, "w") && f.puts(text) && f.close()) return true;
+  report_unwritable(path);
+  return false;
+}
+
+}  // namespace
+
+// The name ends at a control code: a NUL would leave the command line without its editor.
+FixedStr<10> read_editor_name(pc::File& f) {
+  std::string line;
+  read_text_line(f, line, kEditorLine);
+  const size_t end = std::find_if(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }) -
+                     line.begin();
+  line.resize(end);
+  if (line.find_first_not_of(' ') == std::string::npos) return FixedStr<10>(kDefaultEditor);
+  return FixedStr<10>(line);
+}
+
+void editornameload(FixedStr<10>& ed) {
+  const std::string path = editor_file();
+  pc::File f;
+  if (f.open(path, "r")) {
+    ed = read_editor_name(f);
+    return;
+  }
+  pc::con_printf("%sがありません", path.c_str());
+  pc::sleep_seconds(2);
+  ed = kDefaultEditor;
+}
+
+// The window starts from "SE3" when there is no EDITOR.DAT, without a message.
+FixedStr<kEditorField + 1> current_editor() {
+  pc::File f;
+  if (!f.open(editor_file(), "r")) return FixedStr<kEditorField + 1>(kDefaultEditor);
+  return FixedStr<kEditorField + 1>(read_editor_name(f));
+}
+
+void editorsettei() {
+  FixedStr<kEditorField + 1> name = current_editor();
+  WINDOW w;
+  WINopen(&w, 40, 5, 49, 7, kWinShadow, 39, 33, 33);
+  WINtitle(&w, 0, 0, 36, "ｴﾃﾞｨﾀ名");
+  WINdputf(&w, 1, 1, "%-8s", name.c_str());
+  const int key = readstr(name.data(), kEditorField, 41, 6, 0);
+  WINclose(&w);
+  if (key == 27) return;
+  std::string line(name);
+  line = line.substr(0, line.find_first_of("\r\n"));
+  write_lines(editor_file(), line + "\n");
+}
+
+void uchiwakesettei() {
+  edit_data_file("内訳.dat");
+  clear_screen();
+}
+
+void edit_data_file(const char* name) {
+  FixedStr<10> ed;
+  editornameload(ed);
+  std::string line(ed);
+  line += ' ';
+  line += pc::shell_quote(pc::utf8_to_sjis(pc::host_path(datapath(name))));
+  run_child(line, ed.c_str());
+}
+
+void run_child(const std::string& line, const char* command) {
+  if (pc::run_command(line) != kNotFound) return;
+  pc::con_printf("%sが見つかりません", command);
+  pc::sleep_seconds(2);
+}
+
+// ESC in either field keeps both values as they were; Return writes both.
+void insatukaisishinki() {
+  int fgyo = 1, retu = 2;
+  insatukaisi(fgyo, retu);
+  WINDOW w;
+  WINopen(&w, 37, 5, 51, 8, kWinShadow, 8, 39, 33);
+  WINtitle(&w, 0, 0, 36, "印刷開始行/列");
+  WINdputf(&w, 1, 1, "行:%3d", fgyo);
+  WINdputf(&w, 1, 2, "列:%3d", retu);
+  color(5);
+  int field = 0;
+  int key = 0;
+  for (;;) {
+    key = readint(field == 0 ? &fgyo : &retu, 3, 41, 6 + field, 0);
+    if (key == 13 || key == 27) break;
+    field = key == kFieldUp ? 0 : 1;
+  }
+  WINclose(&w);
+  if (key == 27) return;
+  char text[32];
+  std::snprintf(text, sizeof text, "%d\n%d\n", fgyo, retu);
+  write_lines(datapath("GYORETU.DAT"), text);
+}

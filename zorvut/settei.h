@@ -1,0 +1,21 @@
+// The settings the utility program keeps: the external editor (EDITOR.DAT) that the text
+// tables are edited with, and the print origin (GYORETU.DAT).
+#pragma once
+
+#include <string>
+
+#include "common/fixedstr.h"
+#include "platform/dosfile.h"
+
+// The editor named in EDITOR.DAT; "%sがありません" and a pause, then "SE3", without it.
+void editornameload(FixedStr<10>& ed);
+// Line 1 of an open EDITOR.DAT: the name, or "SE3" for an empty or blank one.
+FixedStr<10> read_editor_name(pc::File& f);
+void editorsettei();
+void uchiwakesettei();
+void insatukaisishinki();
+
+// Runs the editor on a file of the data directory, its mapped path quoted for the shell.
+void edit_data_file(const char* name);
+// Runs a command line; a command the shell cannot find is said for 2 seconds.
+void run_child(const std::string& line, const char* command);
