@@ -24,8 +24,10 @@ keys exit Enter
 wait_for ' [メインﾒﾆｭｰ]'
 expect_row 5 ' 4 終了'
 
-# Items 1 and 2 come back to the menu while their programs are missing.
+# Item 2 runs the utility program; its 終了 comes back here.
 keys 2 Enter
+wait_for 'ZORV_Utility ['
+keys 5 Enter
 wait_for ' [メインﾒﾆｭｰ]'
 
 keys 4 Enter

@@ -1,0 +1,50 @@
+# The utility program from the launcher, on the demo kitchen: its title and menus, ESC,
+# the command loop, a setting kept, and 終了 back to the launcher.
+source "$(dirname "$0")/lib.sh"
+
+make_kitchen
+start_shell
+keys "$BIN/mzorv" Enter
+wait_for '栄養計算 <VAXEL>'
+keys 2 Enter
+wait_for 'ZORV_Utility ['
+expect_row 0 "ZORV_Utility [$(date '+%a %b %d %Y')] EMS_off"
+expect_row 1 ' [集計注文関連]'
+expect_row 6 ' 5 終了'
+
+# The submenus stand beside the main menu, from column 15; ESC goes back to it.
+keys 1 Enter
+wait_for '[月集計]'
+expect_row 1 ' [集計注文関連][月集計]'
+expect_row 6 ' 5 終了        5 献立グラフ'
+keys Escape
+wait_gone '[月集計]'
+keys 3 Enter
+wait_for '[設定]'
+expect_row 8 '               7 終了'
+
+# The print origin: 3 rows, 5 columns, Return keeps both.
+keys 6 Enter
+wait_for '印刷開始行/列'
+keys 3 Tab 5 Enter
+wait_gone '行:'
+[ "$(cat "$WORK/data/GYORETU.DAT")" = "$(printf '3\r\n5\r')" ] || fail "GYORETU.DAT holds '$(od -c "$WORK/data/GYORETU.DAT")'"
+keys Escape
+wait_gone '[設定]'
+
+# The command loop prompts at column 1 of line 1.
+keys 4 Enter
+wait_for 'ｺﾏﾝﾄﾞを入力してください(EXITで終了)>'
+expect_row 1 ' ｺﾏﾝﾄﾞを入力してください(EXITで終了)>'
+keys 'echo 集計 > out.txt' Enter
+wait_for_file "$WORK/out.txt"
+[ "$(cat "$WORK/out.txt")" = '集計' ] || fail "the typed command wrote '$(cat "$WORK/out.txt")'"
+keys exit Enter
+wait_for ' [集計注文関連]'
+
+# 終了 goes back to the launcher.
+keys 5 Enter
+wait_for ' [メインﾒﾆｭｰ]'
+keys 4 Enter
+wait_for 'おつかれさま!'
+echo PASS
