@@ -145,3 +145,11 @@ bool read_shokuhinelement(float* element, float& haiki, int& gun, int n) {
   gun = el.gun;
   return true;
 }
+
+bool write_element_org(pc::File& f, const Element_org& e) {
+  uint8_t b[kElementOrgSize];
+  for (int i = 0; i < 20; ++i) put_f32le(b + 4 * i, e.element[i]);
+  put_f32le(b + 80, e.haiki);
+  put_i16le(b + 84, e.gun);
+  return f.write(b, sizeof b) == sizeof b;
+}

@@ -85,3 +85,6 @@ bool read_shokuhinelement(float* element, float& haiki, int& gun, int n);
 void read_element_at(pc::File& f, int n);
 // Record n of an open BUNRUIHI.DAT; zeros beyond the file.
 Bunruihi read_bunruihi_at(pc::File& f, int n);
+
+// A record of the older food table at the file's position; false when it could not be written.
+bool write_element_org(pc::File& f, const Element_org& e);

@@ -17,6 +17,7 @@ make_seeds() {
   rm -rf "$seeds"
   mkdir -p "$seeds"/{data_env,mname,sonmo,datax_rows,fname40,ftable25,bunrname,bunruihi,uchiwake,gyoretu,lprint}
   mkdir -p "$seeds"/{chumon,misename,bai,kondate,ryo,ryorilist,group,kondatelist,ichinichi,kijun,editor}
+  mkdir -p "$seeds"/{ftable,foodname,oldchumon,junjo,cmr}
   printf 'data\\\r\n' >"$seeds/data_env/relative"
   printf 'A:\\DATA\\\r\n' >"$seeds/data_env/drive"
   printf 'C:\\ZORV\\DATA\\\r\n' >"$seeds/data_env/folder"
@@ -56,11 +57,16 @@ make_seeds() {
   printf '850\r\n30\r\n' >"$seeds/kijun/short"
   printf 'SE3\r\n' >"$seeds/editor/default"
   printf '  \r\nvi\r\n' >"$seeds/editor/blank"
+  head -c 258 "$demo/FTABLE25.DAT" >"$seeds/ftable/records"
+  { head -n 5 "$demo/FNAME40.DAT"; head -c 100 /dev/zero | tr '\0' a; printf '\r\n'; } >"$seeds/foodname/lines"
+  printf '1\r\n15\r\n\r\n\377480\r\n25\r\n\377###.#kg,1\r\n##\214\302,16.6667\r\n,1\r\n' >"$seeds/oldchumon/lines"
+  cp "$demo/MNAME.DAT" "$seeds/junjo/"
+  cp "$demo/KONDATE/HS261001.CMR" "$seeds/cmr/plan"
 }
 
 make_seeds
 for target in data_env mname sonmo datax_rows fname40 ftable25 bunrname bunruihi uchiwake gyoretu lprint chumon \
-  misename bai kondate ryo ryorilist group kondatelist ichinichi kijun editor; do
+  misename bai kondate ryo ryorilist group kondatelist ichinichi kijun editor ftable foodname oldchumon junjo cmr; do
   corpus=$fuzz_build/corpus/$target
   log=$fuzz_build/fuzz-$target.log
   mkdir -p "$corpus"

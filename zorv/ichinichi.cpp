@@ -234,12 +234,14 @@ void print_diners(Sheet& sheet, const Meal* meals, int umax) {
   std::string heads[kMeals], names[kMeals], servings[kMeals], counts[kMeals], columns[kMeals];
   for (int i = 0; i < kMeals; ++i) {
     const Meal& m = meals[i];
-    heads[i] = "[";
-    heads[i] += m.planned() ? m.name.c_str() : "****";
-    heads[i] += "]";
-    for (const std::string& name : categories) names[i] += cut(name, kCategoryName) + "  ";
-    names[i] += "合計";
     char text[32];
+    std::snprintf(text, sizeof text, "[%s]", m.planned() ? m.name.c_str() : "****");
+    heads[i] = text;
+    for (const std::string& name : categories) {
+      std::snprintf(text, sizeof text, "%s  ", cut(name, kCategoryName).c_str());
+      names[i] += text;
+    }
+    names[i] += "合計";
     for (int j = 0; j < umax; ++j) {
       servings[i] += "      ";
       std::snprintf(text, sizeof text, " %3d  ", m.counts[j]);

@@ -1,6 +1,7 @@
 #include "zorv.h"
 
 #include "commands.h"
+#include "henkan.h"
 #include "ichinichi.h"
 #include "common/env.h"
 #include "common/menu.h"
@@ -35,7 +36,7 @@ void kondate() {
                        {"終了", nullptr}});
 }
 
-void settei_m() { submenu("設定", {{"ﾃﾞｰﾀ変換", nullptr}, {"栄養素並び替え", nullptr}, {"終了", nullptr}}); }
+void settei_m() { submenu("設定", {{"ﾃﾞｰﾀ変換", henkan}, {"栄養素並び替え", narabikae}, {"終了", nullptr}}); }
 
 void fill_main_menu(Menu& menu) {
   menu.initmenu(0, "mainﾒﾆｭｰ");

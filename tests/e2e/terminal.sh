@@ -37,15 +37,16 @@ screen_text | grep -qF 'おつかれさま!' && fail "a key typed during the not
 
 # Ctrl-C at any moment of a child's run, and an interrupt sent while it runs, leave the
 # launcher running.
+keys 3 Enter
+wait_for 'ｺﾏﾝﾄﾞを入力してください(EXITで終了)>'
 for delay in 0 0.002 0.004 0.006 0.008 0.010 0.012 0.015 0.020 0.030; do
   for _ in 1 2 3; do
-    keys 2 Enter
+    keys 'sleep 0.01' Enter
     sleep "$delay"
     keys C-c
     sleep 0.05
   done
 done
-keys 3 Enter
 wait_for 'ｺﾏﾝﾄﾞを入力してください(EXITで終了)>'
 keys 'kill -INT $PPID; kill -QUIT $PPID; echo alive > alive.txt' Enter
 wait_for_file "$WORK/alive.txt"

@@ -77,7 +77,7 @@ TEST_F(MainProgram, EscOnTheMainMenuOnlyRedrawsIt) {
   EXPECT_TRUE(highlighted(1, 2));
 }
 
-TEST_F(MainProgram, TheDishAndPlanItemsStartTheirCommands) {
+TEST_F(MainProgram, EveryItemStartsItsCommand) {
   const struct {
     const char* keys;
     std::u8string shows;
@@ -89,6 +89,8 @@ TEST_F(MainProgram, TheDishAndPlanItemsStartTheirCommands) {
       {"3\r2\r", u8"FILE名(ﾜｲﾙﾄｶｰﾄﾞ可)(ﾘﾀｰﾝのみ:一覧)>"},
       {"3\r3\r", u8"FILE名(ﾜｲﾙﾄｶｰﾄﾞ可)(ﾘﾀｰﾝのみ:一覧)>"},
       {"3\r4\r", u8"YYMM(DD)"},
+      {"4\r1\r", u8"ZORV ver1.16のﾃﾞｰﾀを新形式に変換"},
+      {"4\r2\r", u8"MNAME.DATにより栄養素並び替え"},
   };
   for (const auto& c : cases) {
     TestHost host(Keys().text(c.keys));

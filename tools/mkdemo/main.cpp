@@ -1,7 +1,8 @@
 // Builds the demo data directory from the readable UTF-8 sources in demo/: the real
 // Shift-JIS, CR LF and little-endian files the programs read, written with the
 // programs' own writers where they have one. A file that already exists is left
-// alone, so what a user changed in the demo kitchen stays.
+// alone, so what a user changed in the demo kitchen stays. With --old it writes the
+// older release's files from demo/old instead, for the conversion.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -64,16 +65,21 @@ FoodNumbers numbered(const std::vector<Row>& foods) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: mkdemo <demo source dir> <data dir>\n");
+  const bool old = argc == 4 && std::string(argv[1]) == "--old";
+  if (argc != 3 && !old) {
+    std::fprintf(stderr, "usage: mkdemo [--old] <demo source dir> <data dir>\n");
     return 2;
   }
   BatchHost host;
   pc::boot(host);
-  const std::string source = std::string(argv[1]) + "/";
-  const std::string dir = pc::utf8_to_sjis(argv[2]) + "\\";
+  const std::string source = std::string(argv[argc - 2]) + "/";
+  const std::string dir = pc::utf8_to_sjis(argv[argc - 1]) + "\\";
   pc::dos_mkdir(dir.substr(0, dir.size() - 1));
   ev.set_fpath(dir);
+  if (old) {
+    write_old(source);
+    return 0;
+  }
   write_name_table(dir + "MNAME.DAT", read_tsv(source + "nutrients.tsv"), 5, "nutrients.tsv");
   write_name_table(dir + "BUNRNAME.DAT", read_tsv(source + "bunrui.tsv"), 3, "bunrui.tsv");
   const std::vector<Row> foods = read_tsv(source + "foods.tsv");

@@ -27,3 +27,5 @@ void write_orders(const std::string& source, const FoodNumbers& foods);
 // The dish groups and their dishes, and the menu plans made of those dishes.
 void write_dishes(const std::string& source, const FoodNumbers& foods);
 void write_plans(const std::string& source);
+// The older release's food and order files from demo/old (mkdemo --old).
+void write_old(const std::string& source);
