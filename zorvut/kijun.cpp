@@ -52,15 +52,16 @@ bool edit_items(float* values) {
   }
 }
 
-void save_kijun(const std::string& path, const float* values) {
+}  // namespace
+
+bool save_kijun(const std::string& path, const float* values) {
   pc::File f;
   bool ok = f.open(path, "w");
   for (int j = 0; ok && j < kEiyosoMax; ++j) ok = f.printf("%lf\n", static_cast<double>(values[j])) >= 0;
-  if (ok && f.close()) return;
+  if (ok && f.close()) return true;
   report_unwritable(path);
+  return false;
 }
-
-}  // namespace
 
 void read_kijun(pc::File& f, float* values) {
   std::string line;

@@ -2,6 +2,8 @@
 // KURVEX.DAT for a day, XGRAPH.DAT for a meal.
 #pragma once
 
+#include <string>
+
 #include "platform/dosfile.h"
 
 void kondategraph();
@@ -12,6 +14,9 @@ void zorvsokanren();
 
 // Runs the graph program KURVEX and resets the text screen after it.
 void start_kurvex();
+
+// The 25 standards written "%lf\n" a line; false, said, when the file cannot be written.
+bool save_kijun(const std::string& path, const float* values);
 
 // The 25 standards of an open file: a file that ends early repeats its last value, an
 // empty one gives zeros.

@@ -19,6 +19,7 @@
 #include "platform/testhost.h"
 #include "tests/support/kitchen.h"
 #include "zorv/ryori.h"
+#include "zorvut/kijun.h"
 
 namespace {
 
@@ -147,6 +148,22 @@ TEST_F(DemoKitchen, AMonthOfLunchesAndSomeBreakfastsAndDinners) {
   EXPECT_GE(meals['H'], 20);
   EXPECT_GT(meals['A'], 0);
   EXPECT_GT(meals['B'], 0);
+}
+
+// The graph draws a day against KURVEX.DAT and a meal against XGRAPH.DAT.
+TEST_F(DemoKitchen, StandardsForADayAndAMealInTheNutrientOrder) {
+  pc::File day, meal;
+  ASSERT_TRUE(day.open("data\\KURVEX.DAT", "r"));
+  ASSERT_TRUE(meal.open("data\\XGRAPH.DAT", "r"));
+  float per_day[kEiyosoMax], per_meal[kEiyosoMax];
+  read_kijun(day, per_day);
+  read_kijun(meal, per_meal);
+  EXPECT_EQ(get("KURVEX.DAT").substr(0, 13), "1775.000000\r\n");  // energy first, as in MNAME.DAT
+  for (int j = 0; j < kEiyosoMax; ++j) {
+    if (per_day[j] == 0) continue;  // cholesterol and water have no standard
+    EXPECT_LT(per_meal[j], per_day[j] * 0.7f) << "nutrient " << j + 1;  // a lunch is a good part of a day
+    EXPECT_GE(per_meal[j], per_day[j] / 4) << "nutrient " << j + 1;
+  }
 }
 
 TEST_F(DemoKitchen, ABuildAgainLeavesWhatTheKitchenChanged) {

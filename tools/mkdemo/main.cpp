@@ -14,6 +14,7 @@
 #include "platform/dosfile.h"
 #include "platform/sjis.h"
 #include "source.h"
+#include "zorvut/kijun.h"
 
 namespace {
 
@@ -56,6 +57,28 @@ void write_foods(const std::string& dir, const std::vector<Row>& foods) {
   finish(tf, table);
 }
 
+// KURVEX.DAT (a day) and XGRAPH.DAT (a meal), as the standards screen saves them.
+void write_standards(const std::string& dir, const std::vector<Row>& rows, const std::vector<Row>& nutrients) {
+  if (rows.size() != kEiyosoMax) fail("standards.tsv must hold the 25 nutrients");
+  for (size_t j = 0; j < rows.size(); ++j) {
+    if (rows[j][0] != nutrients[j][0]) fail("standards.tsv: " + rows[j][0] + " is not nutrient " + std::to_string(j + 1));
+  }
+  const struct {
+    const char* name;
+    size_t column;
+  } files[] = {{"KURVEX.DAT", 1}, {"XGRAPH.DAT", 2}};
+  for (const auto& file : files) {
+    const std::string path = dir + file.name;
+    if (pc::file_exists(path)) continue;
+    float values[kEiyosoMax];
+    for (size_t j = 0; j < rows.size(); ++j) {
+      need_columns(rows[j], 3, "standards.tsv");
+      values[j] = std::strtof(rows[j][file.column].c_str(), nullptr);
+    }
+    if (!save_kijun(path, values)) fail("cannot write " + path);
+  }
+}
+
 FoodNumbers numbered(const std::vector<Row>& foods) {
   FoodNumbers numbers;
   for (size_t i = 0; i < foods.size(); ++i) numbers.emplace(foods[i][0], static_cast<int>(i) + 1);
@@ -80,7 +103,8 @@ int main(int argc, char** argv) {
     write_old(source);
     return 0;
   }
-  write_name_table(dir + "MNAME.DAT", read_tsv(source + "nutrients.tsv"), 5, "nutrients.tsv");
+  const std::vector<Row> nutrients = read_tsv(source + "nutrients.tsv");
+  write_name_table(dir + "MNAME.DAT", nutrients, 5, "nutrients.tsv");
   write_name_table(dir + "BUNRNAME.DAT", read_tsv(source + "bunrui.tsv"), 3, "bunrui.tsv");
   const std::vector<Row> foods = read_tsv(source + "foods.tsv");
   write_foods(dir, foods);
@@ -89,5 +113,6 @@ int main(int argc, char** argv) {
   write_orders(source, numbered(foods));
   write_dishes(source, numbered(foods));
   write_plans(source);
+  write_standards(dir, read_tsv(source + "standards.tsv"), nutrients);
   return 0;
 }
