@@ -53,7 +53,7 @@ make_seeds() {
       cat "$demo/KONDATE/$plan.KDT"; printf '\377'; printf '  めし               150.0   4.5kg\r\n[主菜]1,ハンバーグ*\r\n'; } \
       >"$seeds/ichinichi/$plan"
   done
-  cp "$demo/KONDATE/HS261001.CMR" "$seeds/kijun/standards"
+  cp "$demo/KURVEX.DAT" "$seeds/kijun/standards"
   printf '850\r\n30\r\n' >"$seeds/kijun/short"
   printf 'SE3\r\n' >"$seeds/editor/default"
   printf '  \r\nvi\r\n' >"$seeds/editor/blank"
