@@ -17,7 +17,7 @@ make_seeds() {
   rm -rf "$seeds"
   mkdir -p "$seeds"/{data_env,mname,sonmo,datax_rows,fname40,ftable25,bunrname,bunruihi,uchiwake,gyoretu,lprint}
   mkdir -p "$seeds"/{chumon,misename,bai,kondate,ryo,ryorilist,group,kondatelist,ichinichi,kijun,editor}
-  mkdir -p "$seeds"/{ftable,foodname,oldchumon,junjo,cmr}
+  mkdir -p "$seeds"/{ftable,foodname,oldchumon,junjo,cmr,cmrname,heikin}
   printf 'data\\\r\n' >"$seeds/data_env/relative"
   printf 'A:\\DATA\\\r\n' >"$seeds/data_env/drive"
   printf 'C:\\ZORV\\DATA\\\r\n' >"$seeds/data_env/folder"
@@ -62,11 +62,17 @@ make_seeds() {
   printf '1\r\n15\r\n\r\n\377480\r\n25\r\n\377###.#kg,1\r\n##\214\302,16.6667\r\n,1\r\n' >"$seeds/oldchumon/lines"
   cp "$demo/MNAME.DAT" "$seeds/junjo/"
   cp "$demo/KONDATE/HS261001.CMR" "$seeds/cmr/plan"
+  printf '??9502*\nAG950215\nHG950215\nBG950215\nHX950215\nHA950215\nAG950216\n' >"$seeds/cmrname/month"
+  printf '..\\*\nA1910401\nA1910501\nA2910401\n' >"$seeds/cmrname/pairs"
+  { printf 'A?2610*\n'; (cd "$demo/KONDATE" && ls *.CMR | sed 's/\.CMR$//'); } >"$seeds/cmrname/demo"
+  { cat "$demo/MNAME.DAT"; printf '\377'; cat "$demo/KONDATE/AS261010.CMR"; printf '\377'
+    cat "$demo/KONDATE/HS261001.CMR"; printf '\377'; cat "$demo/KONDATE/AS261011.CMR"; } >"$seeds/heikin/demo"
 }
 
 make_seeds
 for target in data_env mname sonmo datax_rows fname40 ftable25 bunrname bunruihi uchiwake gyoretu lprint chumon \
-  misename bai kondate ryo ryorilist group kondatelist ichinichi kijun editor ftable foodname oldchumon junjo cmr; do
+  misename bai kondate ryo ryorilist group kondatelist ichinichi kijun editor ftable foodname oldchumon junjo cmr \
+  cmrname heikin; do
   corpus=$fuzz_build/corpus/$target
   log=$fuzz_build/fuzz-$target.log
   mkdir -p "$corpus"

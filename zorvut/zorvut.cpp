@@ -7,17 +7,23 @@
 #include "common/msdos.h"
 #include "common/submenu.h"
 #include "common/toolkit.h"
+#include "heikin.h"
 #include "kijun.h"
 #include "settei.h"
 #include "platform/machine.h"
 
 namespace {
 
+void tukiheikin_print() { tukiheikin(0); }
+void kensakuheikin_print() { kensakuheikin(0); }
+void tukiheikin_graph() { tukiheikin(1); }
+void kensakuheikin_graph() { kensakuheikin(1); }
+
 void tukishukei() {
-  submenu("月集計", {{"月平均", nullptr},
-                     {"検索平均", nullptr},
-                     {"月グラフ", nullptr},
-                     {"検索グラフ", nullptr},
+  submenu("月集計", {{"月平均", tukiheikin_print},
+                     {"検索平均", kensakuheikin_print},
+                     {"月グラフ", tukiheikin_graph},
+                     {"検索グラフ", kensakuheikin_graph},
                      {"献立グラフ", kondategraph},
                      {"終了", nullptr}});
 }

@@ -17,6 +17,28 @@ keys 1 Enter
 wait_for '[月集計]'
 expect_row 1 ' [集計注文関連][月集計]'
 expect_row 6 ' 5 終了        5 献立グラフ'
+
+# 月平均 prints the month of the demo's plans; 月グラフ hands the same month to the graph
+# program, here not installed.
+keys 1 Enter
+wait_for 'YYMM(ﾘﾀｰﾝのみ:終了)>'
+keys 2610 Enter
+wait_for_file "$WORK/print"
+for _ in $(seq 100); do [ -n "$(ls "$WORK/print")" ] && break; sleep 0.1; done
+job=$(ls "$WORK/print" | head -1)
+iconv -f CP932 -t UTF-8 "$WORK/print/$job" | grep -qF '献立月平均（26年10月）' || fail "the monthly report is not the month's"
+keys Enter
+wait_gone 'YYMM(ﾘﾀｰﾝのみ:終了)>'
+keys 3 Enter
+wait_for 'YYMM(ﾘﾀｰﾝのみ:終了)>'
+keys 2610 Enter
+wait_for 'KURVEXが見つかりません'
+[ "$(cat "$WORK/data/GRAPHFLG.TMP")" = "$(printf '2610\r')" ] || fail "GRAPHFLG.TMP does not hold the month"
+[ "$(wc -l < "$WORK/data/MAVG.DAT")" = 25 ] || fail "MAVG.DAT does not hold 25 day values"
+[ "$(ls "$WORK/print" | wc -l)" = 1 ] || fail "the graph printed something"
+wait_for 'YYMM(ﾘﾀｰﾝのみ:終了)>'
+keys Enter
+wait_gone 'YYMM(ﾘﾀｰﾝのみ:終了)>'
 keys Escape
 wait_gone '[月集計]'
 keys 3 Enter

@@ -63,6 +63,25 @@ TEST_F(UtilityProgram, SubmenusStandBesideTheMainMenuAndEscGoesBack) {
   EXPECT_EQ(pc::screen().at(15, 1).code, ' ');
 }
 
+// Items 1 and 3, and 2 and 4, ask for the same selection: one prints it, one draws it.
+TEST_F(UtilityProgram, TheTotalsItemsAskForAMonthOrAPattern) {
+  const struct {
+    const char* keys;
+    std::u8string prompt;
+  } cases[] = {
+      {"1\r1\r", u8"YYMM(ﾘﾀｰﾝのみ:終了)>"},
+      {"1\r3\r", u8"YYMM(ﾘﾀｰﾝのみ:終了)>"},
+      {"1\r2\r", u8"??YYMM*(ﾜｲﾙﾄﾞｶｰﾄﾞ)(ﾘﾀｰﾝのみ:終了)>"},
+      {"1\r4\r", u8"??YYMM*(ﾜｲﾙﾄﾞｶｰﾄﾞ)(ﾘﾀｰﾝのみ:終了)>"},
+      {"1\r5\r", u8"??YYMMDD>"},
+  };
+  for (const auto& c : cases) {
+    TestHost host(Keys().text(c.keys));
+    EXPECT_TRUE(pc::test::run(zorvut_main).dry) << c.keys;
+    EXPECT_TRUE(pc::test::screen_has(c.prompt)) << c.keys;
+  }
+}
+
 TEST_F(UtilityProgram, TheCommandLoopPromptsAtColumnOneOfLineOne) {
   TestHost host(Keys().text("4\rdate\rexit\r"));
   EXPECT_TRUE(pc::test::run(zorvut_main).dry);

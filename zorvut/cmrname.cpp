@@ -1,0 +1,92 @@
+#include "cmrname.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "common/env.h"
+#include "common/menu.h"
+#include "common/namae.h"
+#include "platform/machine.h"
+
+std::array<CmrName, kCmrNameMax> cmrname;
+int16_t cmrmax = -1;
+
+namespace {
+
+constexpr size_t kDateStart = 2;
+constexpr size_t kDateLength = 6;
+constexpr int kMessageX = 37;
+constexpr int kNoMatchY = 14;
+constexpr int kDuplicateY = 15;
+
+std::string_view date_of(std::string_view name) { return name.substr(std::min(kDateStart, name.size()), kDateLength); }
+
+bool same_meal_and_date(std::string_view a, std::string_view b) {
+  return a.substr(0, 1) == b.substr(0, 1) && date_of(a) == date_of(b);
+}
+
+int sign(int v) { return (v > 0) - (v < 0); }
+
+}  // namespace
+
+int cmrcount() { return std::clamp(cmrmax + 1, 0, kCmrNameMax); }
+
+int cmrnameload(std::string_view yymmdd) {
+  if (!namae_ok(yymmdd)) {
+    locate(kMessageX, kNoMatchY, 0);
+    report_bad_namae(yymmdd);
+    return 1;
+  }
+  std::string pattern = datapath("KONDATE\\");
+  pattern += yymmdd;
+  pattern += ".CMR";
+  const std::vector<std::string> names = plan_names(pattern, ".CMR");
+  if (names.empty()) {
+    locate(kMessageX, kNoMatchY, 0);
+    pc::con_printf("%sで検索しても該当ﾌｧｲﾙありません", std::string(yymmdd).c_str());
+    return 1;
+  }
+  const size_t kept = std::min(names.size(), cmrname.size());
+  for (size_t i = 0; i < kept; ++i) cmrname[i] = names[i];
+  cmrmax = static_cast<int16_t>(kept - 1);
+  if (names.size() == kept) return 0;
+  pc::con_printf("検索結果が%dを越えました.", kCmrNameMax);
+  pc::sleep_seconds(1);
+  return 1;
+}
+
+int cmrnamesort() {
+  csort();
+  int found = 0;
+  for (int i = 0; i + 1 < cmrcount(); ++i) {
+    if (!same_meal_and_date(cmrname[i], cmrname[i + 1])) continue;
+    locate(kMessageX, kDuplicateY, 0);
+    pc::con_printf("%sと%sのどちらか削除必要", cmrname[i].c_str(), cmrname[i + 1].c_str());
+    found = 1;
+  }
+  return found;
+}
+
+// Every entry against every entry, swapped when the first comes before the second.
+void csort() {
+  const int count = cmrcount();
+  for (int i = 0; i < count; ++i) {
+    for (int j = 0; j < count; ++j) {
+      if (sort_function(cmrname[i], cmrname[j]) < 0) swap(cmrname[i], cmrname[j]);
+    }
+  }
+}
+
+int sort_function(std::string_view a, std::string_view b) {
+  const int by_date = sign(date_of(a).compare(date_of(b)));
+  if (by_date != 0) return by_date;
+  const int by_name = sign(a.compare(b));
+  return a.starts_with('A') || b.starts_with('A') ? by_name : -by_name;
+}
+
+void swap(CmrName& a, CmrName& b) {
+  const CmrName kept = a;
+  a = b;
+  b = kept;
+}
