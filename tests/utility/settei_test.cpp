@@ -131,6 +131,27 @@ TEST_F(Settings, ThePrintOriginIsWrittenWholeOrNotAtAll) {
   }
 }
 
+// A folder where the file should be: the save cannot put the file in place.
+TEST_F(Settings, ASaveThatFailsIsSaid) {
+  mname(25, 100);
+  const struct {
+    const char* file;
+    void (*command)();
+    Keys keys;
+  } cases[] = {
+      {"EDITOR.DAT", editorsettei, Keys().text("\r")},
+      {"KURVEX.DAT", dayzorvsokijun, Keys().text("\r")},
+      {"GYORETU.DAT", insatukaisishinki, Keys().text("\r")},
+  };
+  for (const auto& c : cases) {
+    folder(std::string(c.file) + "\\kept");
+    TestHost host(c.keys);
+    EXPECT_TRUE(run(host, c.command)) << c.file;
+    EXPECT_TRUE(paused_on(host, u8"に書き込めません")) << c.file;
+    EXPECT_TRUE(std::filesystem::is_directory(pc::host_path(std::string("data\\") + c.file + "\\kept"))) << c.file;
+  }
+}
+
 TEST_F(Settings, TheStandardsAreSavedWithReturnOnly) {
   mname(25, 100);
   const std::string before = standards(2.5f);
