@@ -6,6 +6,7 @@
 #include "common/env.h"
 #include "common/menu.h"
 #include "common/msdos.h"
+#include "common/program.h"
 #include "common/submenu.h"
 #include "common/toolkit.h"
 #include "platform/machine.h"
@@ -51,20 +52,13 @@ void fill_main_menu(Menu& menu) {
 }  // namespace
 
 void zorv_main() {
-  const char* emsm = pc::ems_request(16) ? "EMS_on" : "EMS_off";
-  const std::time_t t = pc::now();
-  const bool save_cbrk = pc::break_checking();
-  pc::set_break_checking(false);
-  maketoday(t);
-  tinit();
-  pc::screen().plane_clear();  // the graphics plane behind the text
-  initenv();
+  const Program program(false);
   exsonmoload();
   clear_screen();
   Menu menu(6, 1);
   for (;;) {
     locate(0, 0, 0);
-    pc::con_printf("ZORV VAXEL Q&J [%s] %s", today, emsm);
+    pc::con_printf("ZORV VAXEL Q&J [%s] %s", today, program.emsm());
     fill_main_menu(menu);
     switch (menu.curmenu(1, 1)) {
       case 1: shokuhin(); break;
@@ -72,11 +66,7 @@ void zorv_main() {
       case 3: kondate(); break;
       case 4: settei_m(); break;
       case 5: msdos(0, 0); break;
-      case 6:
-        pc::screen().plane_clear();
-        tterm();
-        pc::set_break_checking(save_cbrk);
-        pc::end_program(0);
+      case 6: program.end();
       default: break;
     }
   }

@@ -1,10 +1,9 @@
 #include "zorvut.h"
 
-#include <ctime>
-
 #include "common/env.h"
 #include "common/menu.h"
 #include "common/msdos.h"
+#include "common/program.h"
 #include "common/submenu.h"
 #include "common/toolkit.h"
 #include "heikin.h"
@@ -55,31 +54,19 @@ void fill_main_menu(Menu& menu) {
 
 // The graphics screen of the PC is the graphics plane behind the text: it always starts.
 void zorvut_main() {
-  const char* emsm = pc::ems_request(16) ? "EMS_on" : "EMS_off";
-  const std::time_t t = pc::now();
-  const bool save_cbrk = pc::break_checking();
-  pc::set_break_checking(false);
-  maketoday(t);
-  tinit();
-  cscreen(0);
-  pc::screen().plane_clear();
-  initenv();
+  const Program program(true);
   clear_screen();
   Menu menu(5, 1);
   for (;;) {
     locate(0, 0, 0);
-    pc::con_printf("ZORV_Utility [%s] %s", today, emsm);
+    pc::con_printf("ZORV_Utility [%s] %s", today, program.emsm());
     fill_main_menu(menu);
     switch (menu.curmenu(1, 1)) {
       case 1: tukishukei(); break;
       case 2: chumonsho(); break;
       case 3: settei(); break;
       case 4: msdos(1, 1); break;
-      case 5:
-        pc::screen().plane_clear();
-        tterm();
-        pc::set_break_checking(save_cbrk);
-        pc::end_program(0);
+      case 5: program.end();
       default: break;
     }
   }
