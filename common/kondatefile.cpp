@@ -1,9 +1,11 @@
 #include "kondatefile.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
+#include "bairitu.h"
 #include "textline.h"
 #include "uchiwake.h"
 
@@ -29,4 +31,19 @@ void read_nin(pc::File& f, int16_t* counts) {
   for (int j = 0; j < kUchiwakeMax; ++j) {
     counts[j] = read_text_line(f, line, kLineLimit) ? static_cast<int16_t>(text_int(line)) : 0;
   }
+}
+
+bool read_kdt_rows(pc::File& f, const std::string& path, std::vector<KdtRow>& rows, size_t limit) {
+  std::string line;
+  while (read_text_line(f, line, kLineLimit)) {
+    if (rows.size() == limit) {
+      report_too_long(path.c_str(), static_cast<int>(limit));
+      return false;
+    }
+    KdtRow row;
+    row.number = text_int(std::string_view(line).substr(0, 4));
+    if (row.number <= 0) row.text = line.substr(std::min<size_t>(4, line.size()));
+    rows.push_back(std::move(row));
+  }
+  return true;
 }

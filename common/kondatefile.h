@@ -1,8 +1,10 @@
-// What the reports read of a saved menu plan: the nutrient sums of one serving (.CMR)
-// and the head count of each diner category (.NIN).
+// What the reports read of a saved menu plan: its rows (.KDT), the nutrient sums of one
+// serving (.CMR) and the head count of each diner category (.NIN).
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "eiyoso.h"
 #include "platform/dosfile.h"
@@ -11,3 +13,12 @@
 void read_cmr(pc::File& f, float* sums);
 // The six head counts, one a line; a category without its line has no diners.
 void read_nin(pc::File& f, int16_t* counts);
+
+// A row of a plan: a food number (its first four characters) and, for a dish header
+// (0 or less), the text after them.
+struct KdtRow {
+  int number = 0;
+  std::string text;
+};
+// The rows of an open .KDT; false, with the table's limit message, beyond limit rows.
+bool read_kdt_rows(pc::File& f, const std::string& path, std::vector<KdtRow>& rows, size_t limit);

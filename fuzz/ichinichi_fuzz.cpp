@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int16_t counts[6];
     read_nin(nin, counts);
     pc::File kdt = fuzz::memory_file(files[2], "r");
-    std::vector<DayRow> rows;
-    if (read_day_rows(kdt, "KONDATE\\HG950215.KDT", rows) && rows.size() > kDayRowsMax) std::abort();
+    std::vector<KdtRow> rows;
+    if (read_kdt_rows(kdt, "KONDATE\\HG950215.KDT", rows, kDayRowsMax) && rows.size() > kDayRowsMax) std::abort();
     pc::File work = fuzz::memory_file(files[3], "rb");
     std::string cell;
     while (read_work_line(work, cell)) {

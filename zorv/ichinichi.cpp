@@ -31,7 +31,6 @@ constexpr size_t kCell = 44;
 constexpr size_t kFoodName = 20;
 constexpr size_t kCategoryName = 4;
 constexpr size_t kHeading = 5;
-constexpr size_t kRowLine = 79;
 constexpr size_t kWorkLine = 255;
 
 struct Meal {
@@ -102,7 +101,7 @@ bool remove_work_files() {
 }
 
 // A food line: its name and grams, and the quantity to order for the meal's diners.
-std::string food_line(const DayRow& row, float grams, const Meal& m) {
+std::string food_line(const KdtRow& row, float grams, const Meal& m) {
   float values[kEiyosoMax] = {};
   float haiki = 0;
   int gun = 0;
@@ -139,8 +138,8 @@ bool write_work_file(const Meal& m, int meal) {
     say(kdt + "がありません");
     return false;
   }
-  std::vector<DayRow> rows;
-  if (!read_day_rows(f, kdt, rows)) return false;
+  std::vector<KdtRow> rows;
+  if (!read_kdt_rows(f, kdt, rows, kDayRowsMax)) return false;
   pc::File out;
   const std::string path = work_file(meal);
   if (out.open(path, "wb")) {
@@ -359,21 +358,6 @@ std::string search(std::string_view fpath, std::string_view fname) {
   pc::con_printf("%s以外に同一日付同食有。ひとつにしてください.", found.back().c_str());
   pc::sleep_seconds(3);
   pc::end_program(0);
-}
-
-bool read_day_rows(pc::File& f, const std::string& path, std::vector<DayRow>& rows) {
-  std::string line;
-  while (read_text_line(f, line, kRowLine)) {
-    if (rows.size() == kDayRowsMax) {
-      report_too_long(path.c_str(), kDayRowsMax);
-      return false;
-    }
-    DayRow row;
-    row.number = text_int(std::string_view(line).substr(0, 4));
-    if (row.number <= 0) row.text = line.substr(std::min<size_t>(4, line.size()));
-    rows.push_back(std::move(row));
-  }
-  return true;
 }
 
 bool read_work_line(pc::File& f, std::string& cell) { return read_text_line(f, cell, kWorkLine); }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/kondatefile.h"
 #include "platform/dosfile.h"
 
 enum class Ichinichi { Printed, NoPlan, Refused };
@@ -18,13 +19,6 @@ Ichinichi daykondate(char* yymmdd);
 // none does. Two or more end the program: a date and meal may have only one plan.
 std::string search(std::string_view fpath, std::string_view fname);
 
-// A line of a plan as the sheet takes it: a food number and, for a dish, its name.
-struct DayRow {
-  int number = 0;
-  std::string text;
-};
-constexpr int kDayRowsMax = 60;
-// The rows of an open .KDT; false (said) when it has more than the sheet's 60.
-bool read_day_rows(pc::File& f, const std::string& path, std::vector<DayRow>& rows);
+constexpr int kDayRowsMax = 60;  // rows of a plan the sheet takes
 // The next cell of an open work file: a line, cut at its line end; false at the end.
 bool read_work_line(pc::File& f, std::string& cell);

@@ -6,6 +6,8 @@
 #include "common/program.h"
 #include "common/submenu.h"
 #include "common/toolkit.h"
+#include "chumonkanren.h"
+#include "chumonsho.h"
 #include "heikin.h"
 #include "kijun.h"
 #include "settei.h"
@@ -28,7 +30,10 @@ void tukishukei() {
 }
 
 void chumonsho() {
-  submenu("注文書", {{"注文書作成", nullptr}, {"注文関連登録", nullptr}, {"注文書形式", nullptr}, {"終了", nullptr}});
+  submenu("注文書", {{"注文書作成", chumonshosakusei},
+                     {"注文関連登録", chumonkanren},
+                     {"注文書形式", chumonshokeishiki},
+                     {"終了", nullptr}});
 }
 
 void settei() {

@@ -1,0 +1,4 @@
+#include "chumonsho.h"
+
+void kakuchumonshodisp(int) {}
+void chumonshokeishiki() {}

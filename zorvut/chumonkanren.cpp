@@ -1,0 +1,3 @@
+#include "chumonkanren.h"
+
+void chumonkanren() {}

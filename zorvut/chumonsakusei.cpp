@@ -1,0 +1,3 @@
+#include "chumonsho.h"
+
+void chumonshosakusei() {}
