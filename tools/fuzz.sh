@@ -17,7 +17,7 @@ make_seeds() {
   rm -rf "$seeds"
   mkdir -p "$seeds"/{data_env,mname,sonmo,datax_rows,fname40,ftable25,bunrname,bunruihi,uchiwake,gyoretu,lprint}
   mkdir -p "$seeds"/{chumon,misename,bai,kondate,ryo,ryorilist,group,kondatelist,ichinichi,kijun,editor}
-  mkdir -p "$seeds"/{ftable,foodname,oldchumon,junjo,cmr,cmrname,heikin}
+  mkdir -p "$seeds"/{ftable,foodname,oldchumon,junjo,cmr,cmrname,heikin,chumonsakusei}
   printf 'data\\\r\n' >"$seeds/data_env/relative"
   printf 'A:\\DATA\\\r\n' >"$seeds/data_env/drive"
   printf 'C:\\ZORV\\DATA\\\r\n' >"$seeds/data_env/folder"
@@ -67,12 +67,16 @@ make_seeds() {
   { printf 'A?2610*\n'; (cd "$demo/KONDATE" && ls *.CMR | sed 's/\.CMR$//'); } >"$seeds/cmrname/demo"
   { cat "$demo/MNAME.DAT"; printf '\377'; cat "$demo/KONDATE/AS261010.CMR"; printf '\377'
     cat "$demo/KONDATE/HS261001.CMR"; printf '\377'; cat "$demo/KONDATE/AS261011.CMR"; } >"$seeds/heikin/demo"
+  for plan in HS261001 AS261010; do
+    { cat "$demo/KONDATE/$plan.NIN"; printf '\377'; cat "$demo/KONDATE/$plan.BAI"; printf '\377'
+      cat "$demo/KONDATE/$plan.KDT"; } >"$seeds/chumonsakusei/$plan"
+  done
 }
 
 make_seeds
 for target in data_env mname sonmo datax_rows fname40 ftable25 bunrname bunruihi uchiwake gyoretu lprint chumon \
   misename bai kondate ryo ryorilist group kondatelist ichinichi kijun editor ftable foodname oldchumon junjo cmr \
-  cmrname heikin; do
+  cmrname heikin chumonsakusei; do
   corpus=$fuzz_build/corpus/$target
   log=$fuzz_build/fuzz-$target.log
   mkdir -p "$corpus"
