@@ -82,10 +82,8 @@ std::string middc(std::string_view string, int xkome);
 extern FixedStr<kMiseName + 1> misename[kMiseMax];
 // The lines of an open MISENAME.dat into misename; entries without a line keep theirs.
 void read_misename(pc::File& f);
-// The utility program's load: "%sがありません" and a pause when the file is missing.
-// Its order screens will first refresh the marks of which order-sheet files exist
-// (umuload), and edit a name in their own input box (misenametese); both belong with
-// those screens, beside this load.
+// The utility program's load: "%sがありません" and a pause when the file is missing. Its
+// order-sheet list refreshes the marks of the shops' order-line files itself (umuload).
 void misenameload();
 // The main program's load at the start of the editor: silent when the file is missing.
 void misenameload_quietly();
