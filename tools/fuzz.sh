@@ -18,6 +18,7 @@ make_seeds() {
   mkdir -p "$seeds"/{data_env,mname,sonmo,datax_rows,fname40,ftable25,bunrname,bunruihi,uchiwake,gyoretu,lprint}
   mkdir -p "$seeds"/{chumon,misename,bai,kondate,ryo,ryorilist,group,kondatelist,ichinichi,kijun,editor}
   mkdir -p "$seeds"/{ftable,foodname,oldchumon,junjo,cmr,cmrname,heikin,chumonsakusei}
+  mkdir -p "$seeds"/{chumongyo,chugyo,klprint}
   printf 'data\\\r\n' >"$seeds/data_env/relative"
   printf 'A:\\DATA\\\r\n' >"$seeds/data_env/drive"
   printf 'C:\\ZORV\\DATA\\\r\n' >"$seeds/data_env/folder"
@@ -71,12 +72,26 @@ make_seeds() {
     { cat "$demo/KONDATE/$plan.NIN"; printf '\377'; cat "$demo/KONDATE/$plan.BAI"; printf '\377'
       cat "$demo/KONDATE/$plan.KDT"; } >"$seeds/chumonsakusei/$plan"
   done
+  { printf 'H\0\351\003\001\0\0\0\310\102\144\0\0\0\026\103A\0\362\003\002\0\0\0\327\102\170\0\0\0\110\102\377'
+    head -n 10 "$demo/FNAME40.DAT"; printf '\377'; head -c 400 "$demo/CHUMON.DAT"; printf '\377'
+    head -c 1060 "$demo/FTABLE25.DAT"; } >"$seeds/chumongyo/two_lines"
+  printf '30\r\n' >"$seeds/chugyo/default"
+  printf '0\r\n' >"$seeds/chugyo/below_one"
+  sheet_lines() {
+    printf '納入者 八百屋                                2023年11月14日\r\n'
+    printf '月 日 食        食　品　名             注文量  単価  価格  印\r\n'
+    printf '10  1 昼 精白米                          4.0kg  400   1600     \r\n'
+    printf '10  1 昼 キャベツ                        2.5kg                 \r\n'
+    printf '10 10 朝 卵                               50個   25   1250     \r\n'
+  }
+  { printf '\002'; sheet_lines | iconv -f UTF-8 -t CP932; } >"$seeds/klprint/sheet"
+  { printf '\201'; sheet_lines | iconv -f UTF-8 -t CP932; } >"$seeds/klprint/short_pages"
 }
 
 make_seeds
 for target in data_env mname sonmo datax_rows fname40 ftable25 bunrname bunruihi uchiwake gyoretu lprint chumon \
   misename bai kondate ryo ryorilist group kondatelist ichinichi kijun editor ftable foodname oldchumon junjo cmr \
-  cmrname heikin chumonsakusei; do
+  cmrname heikin chumonsakusei chumongyo chugyo klprint; do
   corpus=$fuzz_build/corpus/$target
   log=$fuzz_build/fuzz-$target.log
   mkdir -p "$corpus"
