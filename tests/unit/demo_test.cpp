@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/chumon.h"
+#include "common/kondatefile.h"
 #include "common/uchiwake.h"
 #include "common/youbi.h"
 #include "platform/sjis.h"
@@ -164,6 +165,32 @@ TEST_F(DemoKitchen, StandardsForADayAndAMealInTheNutrientOrder) {
     EXPECT_LT(per_meal[j], per_day[j] * 0.7f) << "nutrient " << j + 1;  // a lunch is a good part of a day
     EXPECT_GE(per_meal[j], per_day[j] / 4) << "nutrient " << j + 1;
   }
+}
+
+// The month's order sheets: a plan orders each of its foods once, from the food's first
+// shop; at 30 lines a page some shop needs a second page.
+TEST_F(DemoKitchen, TheMonthsOrdersFillTwoPagesForSomeShop) {
+  TestHost host;
+  std::map<int, int> lines;
+  for (const std::string& name : plan_names()) {
+    pc::File kdt;
+    ASSERT_TRUE(kdt.open("data\\KONDATE\\" + name + ".KDT", "r"));
+    std::vector<KdtRow> rows;
+    ASSERT_TRUE(read_kdt_rows(kdt, name, rows, 400));
+    std::set<int> foods;
+    for (const KdtRow& row : rows) {
+      if (row.number > 0) foods.insert(row.number);
+    }
+    for (const int food : foods) {
+      int shops[kMiseBango];
+      chumon_mbango_load(shops, food);
+      ++lines[shops[0]];
+    }
+  }
+  int most = 0;
+  for (const auto& [shop, count] : lines) most = std::max(most, count);
+  EXPECT_GT(most, 30);
+  EXPECT_EQ(lines.count(0), 0u);  // every food has its shop
 }
 
 TEST_F(DemoKitchen, ABuildAgainLeavesWhatTheKitchenChanged) {
