@@ -175,14 +175,18 @@ std::string printer_job_stem() {
   return std::string(kPrintFolder) + "/" + stamp;
 }
 
-// Moves the finished job to the first free number of its second.
+PrinterJobHook printer_job_hook = nullptr;
+
+// Moves the finished job to the first free number of its second, and hands it on.
 bool publish_printer_job(const std::string& temp, const std::string& stem) {
   for (int n = 1; n <= kMaxJobsPerSecond; ++n) {
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, "-%03d.prn", n);
     const std::string name = stem + suffix;
     if (exists(name)) continue;
-    return ::rename(temp.c_str(), name.c_str()) == 0;
+    if (::rename(temp.c_str(), name.c_str()) != 0) return false;
+    if (printer_job_hook != nullptr) printer_job_hook(name);
+    return true;
   }
   return false;
 }
@@ -676,6 +680,8 @@ bool dos_rename(std::string_view from, std::string_view to) {
 bool dos_remove(std::string_view dos_name) { return ::unlink(host_path(dos_name).c_str()) == 0; }
 
 bool dos_mkdir(std::string_view dos_name) { return ::mkdir(host_path(dos_name).c_str(), 0777) == 0; }
+
+void set_printer_job_hook(PrinterJobHook hook) { printer_job_hook = hook; }
 
 std::vector<std::string> dos_find(std::string_view dos_pattern) {
   const size_t dir_length = directory_length(dos_pattern);

@@ -125,4 +125,9 @@ std::vector<std::string> dos_find(std::string_view dos_pattern);
 // Folder of the working directory that receives the printer jobs.
 constexpr const char* kPrintFolder = "print";
 
+// Called with the path of every finished printer job once it stands in the print folder
+// (the programs turn it into pages there); none by default.
+using PrinterJobHook = void (*)(const std::string& job);
+void set_printer_job_hook(PrinterJobHook hook);
+
 }  // namespace pc

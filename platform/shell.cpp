@@ -1,11 +1,14 @@
 #include "shell.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <csignal>
 #include <cstdlib>
 #include <memory>
@@ -106,6 +109,81 @@ int run_shell(const std::string& utf8_line) {
     ::_exit(127);
   }
   return child < 0 ? -1 : wait_for(child);
+}
+
+namespace {
+
+double monotonic_seconds() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+// The child's standard files: /dev/null in and out, the pipe for its errors.
+[[noreturn]] void exec_without_terminal(const std::string& utf8_line, int error_fd) {
+  ::setpgid(0, 0);
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGQUIT, SIG_DFL);
+  const int null_fd = ::open("/dev/null", O_RDWR);
+  if (null_fd >= 0) {
+    ::dup2(null_fd, 0);
+    ::dup2(null_fd, 1);
+  }
+  ::dup2(error_fd, 2);
+  ::execl("/bin/sh", "sh", "-c", utf8_line.c_str(), static_cast<char*>(nullptr));
+  ::_exit(127);
+}
+
+// Reads the child's errors until it closes them or the time is up; false on time-out.
+bool read_errors(int fd, double deadline, std::string& errors) {
+  constexpr size_t kKept = 4096;
+  for (;;) {
+    const double left = deadline - monotonic_seconds();
+    if (left <= 0) return false;
+    pollfd p{fd, POLLIN, 0};
+    const int ready = ::poll(&p, 1, static_cast<int>(left * 1000) + 1);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) continue;
+    char buf[512];
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return true;
+    if (errors.size() < kKept) errors.append(buf, static_cast<size_t>(n));
+  }
+}
+
+}  // namespace
+
+int run_without_terminal(const std::string& utf8_line, int timeout_seconds, std::string& error_line) {
+  error_line.clear();
+  int fds[2];
+  if (::pipe(fds) != 0) return -1;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(fds[0]);
+    exec_without_terminal(utf8_line, fds[1]);
+  }
+  ::close(fds[1]);
+  if (child < 0) {
+    ::close(fds[0]);
+    return -1;
+  }
+  const double deadline = monotonic_seconds() + timeout_seconds;
+  std::string errors;
+  const bool closed = read_errors(fds[0], deadline, errors);
+  ::close(fds[0]);
+  error_line = errors.substr(0, errors.find('\n'));
+  int status = 0;
+  while (closed && monotonic_seconds() < deadline) {
+    const pid_t done = ::waitpid(child, &status, WNOHANG);
+    if (done == child) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (done < 0 && errno != EINTR) return -1;
+    ::usleep(10000);
+  }
+  ::kill(-child, SIGKILL);
+  ::kill(child, SIGKILL);
+  wait_for(child);
+  return -1;
 }
 
 std::string shell_quote(std::string_view text) {

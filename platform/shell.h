@@ -34,6 +34,12 @@ class InterruptsIgnored {
   struct sigaction saved_quit_ {};
 };
 
+// Runs the UTF-8 line with /bin/sh -c away from the terminal: its input from /dev/null,
+// its output dropped, the first line of its error output kept in error_line. A child
+// still running after timeout_seconds is killed with its process group and gives -1, as
+// does one that could not be started; otherwise its exit status.
+int run_without_terminal(const std::string& utf8_line, int timeout_seconds, std::string& error_line);
+
 // Quotes a text for the shell as one word ('...' with embedded quotes escaped).
 std::string shell_quote(std::string_view text);
 

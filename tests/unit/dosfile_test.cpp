@@ -451,6 +451,29 @@ bool is_job_name(const std::string& name, const std::string& number) {
   return true;
 }
 
+std::vector<std::string> finished_jobs;
+void note_job(const std::string& job) {
+  std::ifstream in(job, std::ios::binary);
+  finished_jobs.push_back(job + ": " + std::string(std::istreambuf_iterator<char>(in), {}));
+}
+
+// The hook sees each job whole, where it stands; a job given up never reaches it.
+TEST_F(DosFile, AFinishedJobIsHandedOn) {
+  pc::test::TestHost host;
+  finished_jobs.clear();
+  pc::set_printer_job_hook(note_job);
+  pc::File prn;
+  ASSERT_TRUE(prn.open("PRN", "wb"));
+  EXPECT_TRUE(prn.puts("page\r\n"));
+  EXPECT_TRUE(prn.close());
+  pc::set_printer_job_hook(nullptr);
+  ASSERT_TRUE(prn.open("PRN", "wb"));
+  EXPECT_TRUE(prn.close());
+  const Lines jobs = entries(pc::kPrintFolder);
+  ASSERT_EQ(jobs.size(), 2u);
+  EXPECT_EQ(finished_jobs, (std::vector<std::string>{std::string(pc::kPrintFolder) + "/" + jobs[0] + ": page\r\n"}));
+}
+
 TEST_F(DosFile, EachPrintoutIsOneJobFile) {
   pc::test::TestHost host;
   const std::string first = "\x1B@head\r\n\x0C";

@@ -111,3 +111,32 @@ TEST(ShellQuote, AnyTextComesBackThroughTheShellAsOneWord) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RunWithoutTerminal, GivesTheStatusAndTheFirstErrorLine) {
+  const struct {
+    const char* line;
+    int status;
+    const char* error;
+  } cases[] = {
+      {"exit 0", 0, ""},
+      {"echo out; echo first >&2; echo second >&2; exit 3", 3, "first"},
+      {"cat; echo read-nothing >&2", 0, "read-nothing"},  // its input is /dev/null, never the terminal
+      {"no-such-command-anywhere", 127, "sh: 1: no-such-command-anywhere: not found"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_EQ(pc::run_without_terminal(c.line, 10, error), c.status) << c.line;
+    EXPECT_EQ(error, c.error) << c.line;
+  }
+}
+
+TEST(RunWithoutTerminal, AChildThatOutstaysItsTimeIsStopped) {
+  std::string error;
+  EXPECT_EQ(pc::run_without_terminal("echo waiting >&2; sleep 30", 1, error), -1);
+  EXPECT_EQ(error, "waiting");
+  EXPECT_EQ(pc::run_without_terminal("exec 2>&-; sleep 30", 1, error), -1);  // errors closed early
+}
+
+}  // namespace
