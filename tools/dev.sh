@@ -13,6 +13,7 @@ asan_build=${VAXEL_ASAN_BUILD:-$root/build-asan}
 fuzz_build=${VAXEL_FUZZ_BUILD:-$root/build-fuzz}
 run_dir=${VAXEL_RUN_DIR:-$root/run}
 packages=(g++ cmake ninja-build make libgtest-dev libgmock-dev googletest libbenchmark-dev tmux clang
+          libcairo2-dev fonts-ipafont-gothic poppler-utils
           libclang-rt-14-dev)
 
 install_missing() {

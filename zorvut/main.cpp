@@ -1,7 +1,9 @@
 #include "platform/terminal.h"
+#include "printer/hand_off.h"
 #include "zorvut/zorvut.h"
 
 int main() {
   pc::TerminalHost terminal;
+  printer::install_hand_off();
   zorvut_main();
 }

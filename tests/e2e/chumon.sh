@@ -46,8 +46,9 @@ wait_for ' 1200    600 '
 [ "$(int16_at "$data/CHUMON.DAT" $(((food - 1) * 40 + 10)))" = 1200 ] || fail "the price is not in CHUMON.DAT"
 keys F3
 wait_for_file "$WORK/print"
-for _ in $(seq 100); do [ -n "$(ls "$WORK/print")" ] && break; sleep 0.1; done
-job=$WORK/print/$(ls "$WORK/print" | head -1)
+for _ in $(seq 100); do ls "$WORK"/print/*.pdf >/dev/null 2>&1 && break; sleep 0.1; done
+job=$(ls "$WORK"/print/*.prn | head -1)
+pdftotext "${job%.prn}.pdf" - | grep -qF '※朝の分は前日の夕の分と一緒に納入下さい' || fail "the sheet's PDF lacks its note"
 LC_ALL=C grep -a -q -F "$(sjis 中央青果)" "$job" || fail "the job does not name the shop"
 LC_ALL=C grep -a -q -F '1200' "$job" || fail "the job does not hold the typed price"
 LC_ALL=C grep -a -q -F "$(printf '\033H\033T15')" "$job" || fail "the job does not start with the printer set-up"

@@ -24,9 +24,10 @@ keys 1 Enter
 wait_for 'YYMM(ﾘﾀｰﾝのみ:終了)>'
 keys 2610 Enter
 wait_for_file "$WORK/print"
-for _ in $(seq 100); do [ -n "$(ls "$WORK/print")" ] && break; sleep 0.1; done
-job=$(ls "$WORK/print" | head -1)
-iconv -f CP932 -t UTF-8 "$WORK/print/$job" | grep -qF '献立月平均（26年10月）' || fail "the monthly report is not the month's"
+for _ in $(seq 100); do ls "$WORK"/print/*.pdf >/dev/null 2>&1 && break; sleep 0.1; done
+job=$(ls "$WORK"/print/*.prn | head -1)
+iconv -f CP932 -t UTF-8 "$job" | grep -qF '献立月平均（26年10月）' || fail "the monthly report is not the month's"
+pdftotext "${job%.prn}.pdf" - | grep -qF '献立月平均（26年10月）' || fail "the PDF beside the job lacks the report's title"
 keys Enter
 wait_gone 'YYMM(ﾘﾀｰﾝのみ:終了)>'
 keys 3 Enter
@@ -35,7 +36,7 @@ keys 2610 Enter
 wait_for 'KURVEXが見つかりません'
 [ "$(cat "$WORK/data/GRAPHFLG.TMP")" = "$(printf '2610\r')" ] || fail "GRAPHFLG.TMP does not hold the month"
 [ "$(wc -l < "$WORK/data/MAVG.DAT")" = 25 ] || fail "MAVG.DAT does not hold 25 day values"
-[ "$(ls "$WORK/print" | wc -l)" = 1 ] || fail "the graph printed something"
+[ "$(ls "$WORK"/print/*.prn | wc -l)" = 1 ] || fail "the graph printed something"
 wait_for 'YYMM(ﾘﾀｰﾝのみ:終了)>'
 keys Enter
 wait_gone 'YYMM(ﾘﾀｰﾝのみ:終了)>'

@@ -1,0 +1,67 @@
+#include "printer/hand_off.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/dosfile.h"
+#include "platform/machine.h"
+#include "platform/shell.h"
+#include "platform/sjis.h"
+#include "printer/pdf.h"
+
+namespace printer {
+
+namespace {
+
+constexpr int kCommandSeconds = 30;
+
+std::string pdf_of(const std::string& job) {
+  const size_t dot = job.rfind('.');
+  std::string pdf = dot == std::string::npos ? job : job.substr(0, dot);
+  pdf += ".pdf";
+  return pdf;
+}
+
+// Messages (Shift-JIS, as the literals are) stand on the bottom line, long enough to be read.
+void say(const std::string& text) {
+  pc::con_printf("\033[25;1H%s", text.c_str());
+  pc::sleep_seconds(2);
+}
+
+}  // namespace
+
+void install_hand_off() { pc::set_printer_job_hook(hand_off); }
+
+std::string print_command() {
+  std::ifstream in("PRINTER.ENV", std::ios::binary);
+  std::string line;
+  std::getline(in, line);
+  line = line.substr(0, line.find_first_of("\r\n"));
+  return line.find_first_not_of(" \t") == std::string::npos ? std::string() : line;
+}
+
+void hand_off(const std::string& job) {
+  std::ifstream in(job, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string pdf = pdf_of(job);
+  Skipped skipped;
+  std::string error;
+  if (!render_job(bytes, pdf, skipped, error)) {
+    say(job + " をPDFにできません: " + error);
+    return;
+  }
+  const std::string command = print_command();
+  if (command.empty()) return;
+  std::string line = command;
+  line += ' ';
+  line += pc::shell_quote(pdf);
+  std::string first_error;
+  const int status = pc::run_without_terminal(line, kCommandSeconds, first_error);
+  if (status == 0) return;
+  std::string text = "印刷コマンドが失敗しました(";
+  text += status < 0 ? std::string("時間切れ") : std::to_string(status);
+  text += "): ";
+  say(text + pc::utf8_to_sjis(first_error));
+}
+
+}  // namespace printer

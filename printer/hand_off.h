@@ -1,0 +1,19 @@
+// Where users find their printouts: every finished printer job becomes a PDF of the same
+// name beside it, and goes to the print command that PRINTER.ENV names, if any.
+#pragma once
+
+#include <string>
+
+namespace printer {
+
+// Makes every printer job of this program go through hand_off.
+void install_hand_off();
+// The PDF of one job, then the print command; what fails is said on the screen, and the
+// job and the PDF stay whatever happens.
+void hand_off(const std::string& job);
+
+// The print command: the first line of PRINTER.ENV in the working directory, empty
+// when there is none.
+std::string print_command();
+
+}  // namespace printer
