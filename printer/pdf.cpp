@@ -5,6 +5,7 @@
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
+#include <cstdio>
 #include <memory>
 #include <unordered_map>
 
@@ -127,11 +128,14 @@ void paint_page(cairo_t* cr, cairo_font_face_t* face, const Job& job, const Page
 
 }  // namespace
 
+// The PDF is drawn into a temporary beside it and renamed when whole, so a reader never
+// finds half a file and a failure leaves what was there.
 bool write_pdf(const Job& job, const std::vector<Page>& pages, const std::string& path, std::string& error) {
   FacePtr face = load_face(error);
   if (!face) return false;
+  const std::string temp = path + ".part";
   std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
-      cairo_pdf_surface_create(path.c_str(), kPageShort, kPageLong));
+      cairo_pdf_surface_create(temp.c_str(), kPageShort, kPageLong));
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
     error = "cannot write " + path;
     return false;
@@ -141,14 +145,13 @@ bool write_pdf(const Job& job, const std::vector<Page>& pages, const std::string
     for (const Page& p : pages) paint_page(cr.get(), face.get(), job, p);
   }
   cairo_surface_finish(surface.get());
-  cairo_status_t status = cairo_surface_status(surface.get());
-  if (status != CAIRO_STATUS_SUCCESS) {
-    error = path;
-    error += ": ";
-    error += cairo_status_to_string(status);
-    return false;
-  }
-  return true;
+  const cairo_status_t status = cairo_surface_status(surface.get());
+  if (status == CAIRO_STATUS_SUCCESS && std::rename(temp.c_str(), path.c_str()) == 0) return true;
+  std::remove(temp.c_str());
+  error = path;
+  error += ": ";
+  error += status != CAIRO_STATUS_SUCCESS ? cairo_status_to_string(status) : "cannot be put in place";
+  return false;
 }
 
 bool render_job(std::string_view bytes, const std::string& path, Skipped& skipped, std::string& error) {

@@ -15,7 +15,7 @@ wait_for_pdfs() {
   done
   fail "print/ never held $1 PDFs"
 }
-newest_pdf() { ls -t "$WORK"/print/*.pdf | head -1; }
+newest_pdf() { ls "$WORK"/print/*.pdf | tail -1; }  # names run in time order
 
 # 料理訂正: the first dish of 主菜, F3.
 keys 2 Enter 3 Enter

@@ -33,22 +33,9 @@ class OrderPanel : public RyoriKitchen {
     kg.tanikansan = 1;
     set_chu_text(kg.keta, "5.1");
     set_chu_text(kg.tani, "kg");
-    records({kg, kg, kg});
+    chumon({kg, kg, kg});
   }
 
-  static void records(const std::vector<Chu>& list) {
-    std::string bytes;
-    for (const Chu& c : list) {
-      uint8_t b[kChuSize];
-      pack_chu(c, b);
-      bytes.append(reinterpret_cast<const char*>(b), sizeof b);
-    }
-    put("CHUMON.DAT", bytes);
-  }
-  static Chu record(int n) {
-    const std::string bytes = get("CHUMON.DAT");
-    return unpack_chu(reinterpret_cast<const uint8_t*>(bytes.data()) + (n - 1) * kChuSize);
-  }
 
   // Plan rows: food 1 at 100 g, food 2, a dish header, food 3; a stale food 2 in the
   // slot past the TOTAL row. 10 and 20 diners make 20 servings.
@@ -103,12 +90,12 @@ TEST_F(OrderPanel, TypedCommandsChangeTheFoodOfTheCursorRow) {
   for (const auto& c : cases) {
     three_foods_in_kg();
     EXPECT_EQ(edit_with(c.keys), -1) << c.name;
-    const Chu r = record(c.food);
+    const Chu r = chumon_record(c.food);
     EXPECT_EQ(std::vector<int>(r.misebango, r.misebango + kMiseBango), c.shops) << c.name;
     EXPECT_FLOAT_EQ(r.tanikansan, c.tanikansan) << c.name;
     EXPECT_EQ(chu_text(r.keta), c.keta) << c.name;
     EXPECT_EQ(chu_text(r.tani), c.tani) << c.name;
-    EXPECT_EQ(record(2).tanikansan, c.food == 2 ? c.tanikansan : 1.0f) << c.name;  // the stale slot took nothing
+    EXPECT_EQ(chumon_record(2).tanikansan, c.food == 2 ? c.tanikansan : 1.0f) << c.name;  // the stale slot took nothing
   }
 }
 

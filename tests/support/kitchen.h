@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "common/chumon.h"
 #include "common/env.h"
 #include "common/shokuhin.h"
 #include "platform/dosfile.h"
+#include "platform/testhost.h"
 
 class Kitchen : public testing::Test {
  protected:
@@ -106,6 +108,32 @@ class Kitchen : public testing::Test {
     EXPECT_TRUE(f.seek(element_offset(n), SEEK_SET));
     EXPECT_TRUE(read_element(f, e));
     return e;
+  }
+
+  // CHUMON.DAT holding these records for foods 1, 2, ...; and the record of food n.
+  static void chumon(const std::vector<Chu>& records) {
+    std::string bytes;
+    for (const Chu& c : records) {
+      uint8_t b[kChuSize];
+      pack_chu(c, b);
+      bytes.append(reinterpret_cast<const char*>(b), sizeof b);
+    }
+    put("CHUMON.DAT", bytes);
+  }
+  static Chu chumon_record(int n) {
+    const std::string bytes = get("CHUMON.DAT");
+    EXPECT_GE(bytes.size(), static_cast<size_t>(n) * kChuSize);
+    if (bytes.size() < static_cast<size_t>(n) * kChuSize) return Chu{};
+    return unpack_chu(reinterpret_cast<const uint8_t*>(bytes.data()) + static_cast<size_t>(n - 1) * kChuSize);
+  }
+
+  // True when the screen showed the text at one of the host's pauses.
+  static bool paused_on(const pc::test::TestHost& host, std::u8string_view text) {
+    const std::string want = pc::test::u8(text);
+    for (const std::string& screen : host.pause_screens) {
+      if (screen.find(want) != std::string::npos) return true;
+    }
+    return false;
   }
 
   std::filesystem::path dir_;

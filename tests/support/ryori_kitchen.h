@@ -115,15 +115,6 @@ class RyoriKitchen : public Kitchen {
     return lines;
   }
 
-  // The texts shown at the pauses, joined.
-  static bool paused_on(const pc::test::TestHost& host, std::u8string_view text) {
-    const std::string want = pc::test::u8(text);
-    for (const std::string& screen : host.pause_screens) {
-      if (screen.find(want) != std::string::npos) return true;
-    }
-    return false;
-  }
-
   // The rows of a working table that the editor left: food numbers, grams.
   static std::vector<int> foods_in_table() {
     std::vector<int> numbers;

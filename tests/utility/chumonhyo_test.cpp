@@ -53,7 +53,7 @@ TEST_F(Sheet, ShowsEachLineWithItsQuantityPriceAndTheTotal) {
 
 TEST_F(Sheet, TheTotalIsTheSumOfTheFloorsOfTheLinePrices) {
   // 5.6 x 300 = 1680, twice 0.3 x 333 = 99.9, 4.0 x 400 = 1600: 3478, not 3479.
-  records({chu(400, 1, "5.1", "kg", 1), chu(300, 0, "", "", 1), chu(333, 1, "5.1", "kg", 1)});
+  chumon({chu(400, 1, "5.1", "kg", 1), chu(300, 0, "", "", 1), chu(333, 1, "5.1", "kg", 1)});
   sheet(0, {order('H', 215, kTamanegi, 50, 100), order('H', 215, kKyabetsu, 3, 100), order('H', 215, kKyabetsu, 3, 100),
             order('H', 215, kKome, 80, 50)});
   TestHost host(Keys().text("\033"));
@@ -249,7 +249,7 @@ TEST_F(Sheet, APriceThatCannotBeSavedKeepsTheSheet) {
   } cases[] = {{"disk full", true}, {"no CHUMON.DAT", false}};
   for (const auto& c : cases) {
     // Pork is food 4: its record would make the one-record file longer.
-    records({chu(400, 1, "5.1", "kg", 1)});
+    chumon({chu(400, 1, "5.1", "kg", 1)});
     if (!c.chumon_dat) std::filesystem::remove(pc::host_path("data\\CHUMON.DAT"));
     sheet(0, {order('H', 215, kButa, 60, 50)});
     TestHost host(Keys().text("500\r \033"));

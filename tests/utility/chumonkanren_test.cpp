@@ -54,22 +54,8 @@ class OrderMaster : public Kitchen {
     kg.yobi[4] = -1;
     return kg;
   }
-  static void three_foods_in_kg() { records({in_kg(), in_kg(), in_kg()}); }
+  static void three_foods_in_kg() { chumon({in_kg(), in_kg(), in_kg()}); }
 
-  static void records(const std::vector<Chu>& list) {
-    std::string bytes;
-    for (const Chu& c : list) {
-      uint8_t b[kChuSize];
-      pack_chu(c, b);
-      bytes.append(reinterpret_cast<const char*>(b), sizeof b);
-    }
-    put("CHUMON.DAT", bytes);
-  }
-  static Chu record(int n) {
-    const std::string bytes = get("CHUMON.DAT");
-    EXPECT_GE(bytes.size(), static_cast<size_t>(n) * kChuSize);
-    return unpack_chu(reinterpret_cast<const uint8_t*>(bytes.data()) + (n - 1) * kChuSize);
-  }
   static std::vector<int> shops(const Chu& c) { return std::vector<int>(c.misebango, c.misebango + kMiseBango); }
 
   // The command on the keys; true when it returned before they ran out.
@@ -79,12 +65,6 @@ class OrderMaster : public Kitchen {
     const pc::test::RunResult r = pc::test::run(command);
     EXPECT_FALSE(r.ended);
     return !r.dry;
-  }
-  static bool paused_on(const TestHost& host, std::u8string_view text) {
-    for (const std::string& s : host.pause_screens) {
-      if (s.find(u8(text)) != std::string::npos) return true;
-    }
-    return false;
   }
   // Row r of the order master screen's list, or of the panel: screen line r + 1.
   static std::string row(int r, int width = 48) { return screen_cells(30, r, width); }
@@ -143,7 +123,7 @@ TEST_F(OrderMaster, TheFormatAndTheUnitTypedInThePanelAreStoredAsTheyFit) {
     TestHost host(Keys().text("2\r"));
     host.feed(c.keys);
     EXPECT_TRUE(run(host)) << c.name;
-    const Chu r = record(2);
+    const Chu r = chumon_record(2);
     EXPECT_EQ(chu_text(r.keta), c.keta) << c.name;
     EXPECT_EQ(chu_text(r.tani), c.tani) << c.name;
     EXPECT_EQ(shops(r), (std::vector<int>{3, 5, 9, 0, 0})) << c.name;
@@ -176,7 +156,7 @@ TEST_F(OrderMaster, GramsPerUnitAboveZeroOnlyMakeUnitsPerKilogram) {
 
     TestHost saved(Keys().text("1\r").key(Key::Down, 6).text(c.typed).text("\r"));
     EXPECT_TRUE(run(saved)) << c.typed;
-    EXPECT_FLOAT_EQ(record(1).tanikansan, c.tanikansan) << c.typed;
+    EXPECT_FLOAT_EQ(chumon_record(1).tanikansan, c.tanikansan) << c.typed;
   }
 }
 
@@ -190,7 +170,7 @@ TEST_F(OrderMaster, ThePanelShowsTheRecordAndNoShopOutsideOneToFifty) {
   c.misebango[4] = -2;
   c.tanikansan = 0;
   c.shohizeiflag = 1;
-  records({in_kg(), c});
+  chumon({in_kg(), c});
   TestHost host(Keys().text("2\r"));
   EXPECT_FALSE(run(host));
   EXPECT_TRUE(screen_has(u8"注文関連データ入力[   2]食品2"));
@@ -224,7 +204,7 @@ TEST_F(OrderMaster, TheRecordIsWrittenWholeWithWhatThePanelLeft) {
     TestHost host(Keys().text("3\r"));
     host.feed(c.keys);
     EXPECT_TRUE(run(host)) << c.name;
-    const Chu r = record(3);
+    const Chu r = chumon_record(3);
     Chu want = in_kg();
     EXPECT_EQ(shops(r), c.shops) << c.name;
     EXPECT_EQ(r.tanka, c.tanka) << c.name;
@@ -250,7 +230,7 @@ TEST_F(OrderMaster, AFoodBehindTheFileEndExtendsIt) {
   EXPECT_TRUE(run(host));
   ASSERT_EQ(get("CHUMON.DAT").size(), 5 * kChuSize);
   EXPECT_EQ(get("CHUMON.DAT").substr(3 * kChuSize, kChuSize), std::string(kChuSize, '\0'));
-  EXPECT_EQ(shops(record(5)), (std::vector<int>{7, 0, 0, 0, 0}));
+  EXPECT_EQ(shops(chumon_record(5)), (std::vector<int>{7, 0, 0, 0, 0}));
 }
 
 TEST_F(OrderMaster, TabOnAShopFieldTakesTheShopPicked) {
@@ -268,7 +248,7 @@ TEST_F(OrderMaster, TabOnAShopFieldTakesTheShopPicked) {
     TestHost host(Keys().text("1\r"));
     host.feed(c.keys);
     EXPECT_TRUE(run(host)) << c.name;
-    EXPECT_EQ(shops(record(1)), c.shops) << c.name;
+    EXPECT_EQ(shops(chumon_record(1)), c.shops) << c.name;
   }
   TestHost shown(Keys().text("1\r").key(Key::Down).text("\t").key(Key::Down, 5).text("\r"));
   EXPECT_FALSE(run(shown));
@@ -285,7 +265,7 @@ TEST_F(OrderMaster, AShopFieldLeftOtherwiseThanUpOrDownShowsTheName) {
 }
 
 TEST_F(OrderMaster, AFailedSaveIsSaidAndTheFileStaysAsItWas) {
-  records({in_kg()});
+  chumon({in_kg()});
   const std::string before = get("CHUMON.DAT");
   {
     DiskFull full(static_cast<long>(kChuSize));

@@ -59,13 +59,6 @@ class PlanKitchen : public Kitchen {
     tinit();
   }
 
-  static bool paused_on(const pc::test::TestHost& host, std::u8string_view text) {
-    const std::string want = pc::test::u8(text);
-    for (const std::string& screen : host.pause_screens) {
-      if (screen.find(want) != std::string::npos) return true;
-    }
-    return false;
-  }
   // Line y from column x on, as the user sees it (the cells before x are blank).
   static std::string shown_at(int x, int y) {
     const std::string line = pc::test::screen_line(y);

@@ -37,12 +37,6 @@ class Settings : public Kitchen {
     EXPECT_FALSE(r.ended);
     return !r.dry;
   }
-  static bool paused_on(const TestHost& host, std::u8string_view text) {
-    for (const std::string& s : host.pause_screens) {
-      if (s.find(u8(text)) != std::string::npos) return true;
-    }
-    return false;
-  }
   static std::string standards(float first) {
     std::string text;
     for (int j = 0; j < 25; ++j) {

@@ -34,7 +34,7 @@ class SheetKitchen : public PlanKitchen {
     std::vector<Kitchen::Food> list = {{"精白米", {}}, {"たまねぎ", {}}, {"キャベツ", {}}, {"豚もも肉", {}}, {"卵", {}}};
     list[1].e.haiki = 10;
     foods(list);
-    records({chu(400, 1, "5.1", "kg", 1), chu(300, 0, "", "", 1), chu(0, 1, "5.1", "kg", 0),
+    chumon({chu(400, 1, "5.1", "kg", 1), chu(300, 0, "", "", 1), chu(0, 1, "5.1", "kg", 0),
              chu(1200, 1, "5.1", "kg", 1), chu(25, 20, "2.0", "個", 1)});
   }
 
@@ -53,11 +53,6 @@ class SheetKitchen : public PlanKitchen {
     uint8_t b[kChuSize];
     pack_chu(c, b);
     return std::string(reinterpret_cast<const char*>(b), sizeof b);
-  }
-  static void records(const std::vector<Chu>& list) {
-    std::string bytes;
-    for (const Chu& c : list) bytes += chu_bytes(c);
-    put("CHUMON.DAT", bytes);
   }
   static int tanka_of(int food) {
     const std::string bytes = get("CHUMON.DAT");
