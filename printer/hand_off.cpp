@@ -34,10 +34,14 @@ void install_hand_off() { pc::set_printer_job_hook(hand_off); }
 
 std::string print_command() {
   std::ifstream in("PRINTER.ENV", std::ios::binary);
-  std::string line;
-  std::getline(in, line);
-  line = line.substr(0, line.find_first_of("\r\n"));
-  return line.find_first_not_of(" \t") == std::string::npos ? std::string() : line;
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return print_command_of(bytes);
+}
+
+std::string print_command_of(std::string_view bytes) {
+  const std::string_view line = bytes.substr(0, bytes.find_first_of("\r\n"));
+  if (line.find_first_not_of(" \t") == std::string_view::npos) return {};
+  return std::string(line);
 }
 
 void hand_off(const std::string& job) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace printer {
 
@@ -15,5 +16,7 @@ void hand_off(const std::string& job);
 // The print command: the first line of PRINTER.ENV in the working directory, empty
 // when there is none.
 std::string print_command();
+// The command a PRINTER.ENV of these bytes names: its first line, empty when blank.
+std::string print_command_of(std::string_view bytes);
 
 }  // namespace printer

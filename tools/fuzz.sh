@@ -18,7 +18,7 @@ make_seeds() {
   mkdir -p "$seeds"/{data_env,mname,sonmo,datax_rows,fname40,ftable25,bunrname,bunruihi,uchiwake,gyoretu,lprint}
   mkdir -p "$seeds"/{chumon,misename,bai,kondate,ryo,ryorilist,group,kondatelist,ichinichi,kijun,editor}
   mkdir -p "$seeds"/{ftable,foodname,oldchumon,junjo,cmr,cmrname,heikin,chumonsakusei}
-  mkdir -p "$seeds"/{chumongyo,chugyo,klprint,printjob}
+  mkdir -p "$seeds"/{chumongyo,chugyo,klprint,printjob,printer_env}
   printf 'data\\\r\n' >"$seeds/data_env/relative"
   printf 'A:\\DATA\\\r\n' >"$seeds/data_env/drive"
   printf 'C:\\ZORV\\DATA\\\r\n' >"$seeds/data_env/folder"
@@ -90,12 +90,13 @@ make_seeds() {
   root=$(cd "$(dirname "$0")/.." && pwd)
   cp "$root"/tests/utility/expected/chumon_shokei.prn "$root"/tests/screen/expected/ichinichi_lunch.prn \
     "$seeds/printjob/"
+  printf 'lp -d kitchen\r\nsecond\r\n' >"$seeds/printer_env/lp"
 }
 
 make_seeds
 for target in data_env mname sonmo datax_rows fname40 ftable25 bunrname bunruihi uchiwake gyoretu lprint chumon \
   misename bai kondate ryo ryorilist group kondatelist ichinichi kijun editor ftable foodname oldchumon junjo cmr \
-  cmrname heikin chumonsakusei chumongyo chugyo klprint printjob; do
+  cmrname heikin chumonsakusei chumongyo chugyo klprint printjob printer_env; do
   corpus=$fuzz_build/corpus/$target
   log=$fuzz_build/fuzz-$target.log
   mkdir -p "$corpus"
