@@ -26,6 +26,15 @@ void read_cmr(pc::File& f, float* sums) {
   for (int j = 0; j < kEiyosoMax; ++j) sums[j] = read_text_line(f, line, kLineLimit) ? sum_of(line) : 0.0f;
 }
 
+void read_kijun(pc::File& f, float* values) {
+  std::string line;
+  float last = 0;
+  for (int j = 0; j < kEiyosoMax; ++j) {
+    if (read_text_line(f, line, kLineLimit)) last = static_cast<float>(std::atof(line.c_str()));
+    values[j] = last;
+  }
+}
+
 void read_nin(pc::File& f, int16_t* counts) {
   std::string line;
   for (int j = 0; j < kUchiwakeMax; ++j) {

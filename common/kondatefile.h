@@ -1,5 +1,6 @@
 // What the reports read of a saved menu plan: its rows (.KDT), the nutrient sums of one
-// serving (.CMR) and the head count of each diner category (.NIN).
+// serving (.CMR) and the head count of each diner category (.NIN); and the nutrient
+// standards the plans are measured against (KURVEX.DAT for a day, XGRAPH.DAT for a meal).
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,9 @@
 
 // The 25 sums, one a line; a missing line or a value that is no number counts 0.
 void read_cmr(pc::File& f, float* sums);
+// The 25 standards of an open file: a file that ends early repeats its last value, an
+// empty one gives zeros.
+void read_kijun(pc::File& f, float* values);
 // The six head counts, one a line; a category without its line has no diners.
 void read_nin(pc::File& f, int16_t* counts);
 

@@ -18,9 +18,9 @@ Program::Program(bool text25)
   initenv();
 }
 
-void Program::end() const {
+void Program::end(int status) const {
   pc::screen().plane_clear();
   tterm();
   pc::set_break_checking(save_cbrk_);
-  pc::end_program(0);
+  pc::end_program(status);
 }

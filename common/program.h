@@ -11,9 +11,9 @@ class Program {
 
   // "EMS_on" or "EMS_off", for the title line.
   const char* emsm() const { return emsm_; }
-  // The graphics plane cleared, the text screen and break checking given back, status 0;
-  // the screen keeps what it shows.
-  [[noreturn]] void end() const;
+  // The graphics plane cleared, the text screen and break checking given back, the
+  // status handed on; the screen keeps what it shows.
+  [[noreturn]] void end(int status = 0) const;
 
  private:
   const char* emsm_;

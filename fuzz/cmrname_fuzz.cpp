@@ -15,7 +15,7 @@
 #include "common/env.h"
 #include "common/namae.h"
 #include "fuzz/harness.h"
-#include "zorvut/cmrname.h"
+#include "common/cmrname.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // KURVEX.DAT and XGRAPH.DAT: the 25 nutrient standards of a day and of a meal, as the
 // standards screen reads them.
 #include "fuzz/harness.h"
-#include "zorvut/kijun.h"
+#include "common/kondatefile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::run([&] {

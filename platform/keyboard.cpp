@@ -35,8 +35,8 @@ uint16_t raw_code(KeyEvent e) {
     case Key::Esc: return raw(0x00, 27);
     case Key::Tab: return raw(0x0F, 9);
     case Key::Backspace: return raw(0x0E, 8);
-    case Key::RollUp: return raw(0x36, 0);
-    case Key::RollDown: return raw(0x37, 0);
+    case Key::RollUp: return raw(scan::kRollUp, 0);
+    case Key::RollDown: return raw(scan::kRollDown, 0);
     case Key::Ins: return raw(scan::kIns, 0);
     case Key::Del: return raw(scan::kDel, 0);
     case Key::Up: return raw(scan::kUp, 0);

@@ -18,7 +18,7 @@ make_seeds() {
   mkdir -p "$seeds"/{data_env,mname,sonmo,datax_rows,fname40,ftable25,bunrname,bunruihi,uchiwake,gyoretu,lprint}
   mkdir -p "$seeds"/{chumon,misename,bai,kondate,ryo,ryorilist,group,kondatelist,ichinichi,kijun,editor}
   mkdir -p "$seeds"/{ftable,foodname,oldchumon,junjo,cmr,cmrname,heikin,chumonsakusei}
-  mkdir -p "$seeds"/{chumongyo,chugyo,klprint,printjob,printer_env}
+  mkdir -p "$seeds"/{chumongyo,chugyo,klprint,printjob,printer_env,kurvex}
   printf 'data\\\r\n' >"$seeds/data_env/relative"
   printf 'A:\\DATA\\\r\n' >"$seeds/data_env/drive"
   printf 'C:\\ZORV\\DATA\\\r\n' >"$seeds/data_env/folder"
@@ -91,12 +91,17 @@ make_seeds() {
   cp "$root"/tests/utility/expected/chumon_shokei.prn "$root"/tests/screen/expected/ichinichi_lunch.prn \
     "$seeds/printjob/"
   printf 'lp -d kitchen\r\nsecond\r\n' >"$seeds/printer_env/lp"
+  { printf '2610\r\n\377'; seq -f '%g.5' 25 | sed 's/$/\r/'; printf '\377'; cat "$demo/KURVEX.DAT"; printf '\377'
+    cat "$demo/MNAME.DAT"; printf '\377'; cat "$demo/KONDATE/HS261001.CMR"; } >"$seeds/kurvex/month"
+  { printf '??2610*\r\n\377'; printf '1.0,2.0\r\n\377'; cat "$demo/XGRAPH.DAT"; printf '\377'
+    sed '1s/100\r$/G\r/' "$demo/MNAME.DAT"; printf '\377'; cat "$demo/KONDATE/HS261001.CMR"; printf '\377'
+    cat "$demo/KONDATE/AS261010.CMR"; } >"$seeds/kurvex/pattern"
 }
 
 make_seeds
 for target in data_env mname sonmo datax_rows fname40 ftable25 bunrname bunruihi uchiwake gyoretu lprint chumon \
   misename bai kondate ryo ryorilist group kondatelist ichinichi kijun editor ftable foodname oldchumon junjo cmr \
-  cmrname heikin chumonsakusei chumongyo chugyo klprint printjob printer_env; do
+  cmrname heikin chumonsakusei chumongyo chugyo klprint printjob printer_env kurvex; do
   corpus=$fuzz_build/corpus/$target
   log=$fuzz_build/fuzz-$target.log
   mkdir -p "$corpus"

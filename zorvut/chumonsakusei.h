@@ -13,7 +13,7 @@
 #include "common/fixedstr.h"
 #include "common/toolkit.h"
 #include "platform/dosfile.h"
-#include "zorvut/cmrname.h"
+#include "common/cmrname.h"
 
 constexpr int kChumonRowsMax = 400;  // rows of a plan that are ordered
 

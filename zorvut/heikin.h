@@ -8,7 +8,7 @@
 
 #include "common/eiyoso.h"
 #include "platform/dosfile.h"
-#include "zorvut/cmrname.h"
+#include "common/cmrname.h"
 
 constexpr int kShokuMax = 3;  // breakfast, lunch, dinner
 

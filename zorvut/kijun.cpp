@@ -5,6 +5,7 @@
 
 #include "common/eiyoso.h"
 #include "common/env.h"
+#include "common/kondatefile.h"
 #include "common/menu.h"
 #include "common/namae.h"
 #include "common/textline.h"
@@ -61,15 +62,6 @@ bool save_kijun(const std::string& path, const float* values) {
   if (ok && f.close()) return true;
   report_unwritable(path);
   return false;
-}
-
-void read_kijun(pc::File& f, float* values) {
-  std::string line;
-  float last = 0;
-  for (int j = 0; j < kEiyosoMax; ++j) {
-    if (read_text_line(f, line, kLineLimit)) last = static_cast<float>(std::atof(line.c_str()));
-    values[j] = last;
-  }
 }
 
 void kondategraph() {

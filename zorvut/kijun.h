@@ -17,7 +17,3 @@ void start_kurvex();
 
 // The 25 standards written "%lf\n" a line; false, said, when the file cannot be written.
 bool save_kijun(const std::string& path, const float* values);
-
-// The 25 standards of an open file: a file that ends early repeats its last value, an
-// empty one gives zeros.
-void read_kijun(pc::File& f, float* values);

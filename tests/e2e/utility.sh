@@ -19,7 +19,7 @@ expect_row 1 ' [集計注文関連][月集計]'
 expect_row 6 ' 5 終了        5 献立グラフ'
 
 # 月平均 prints the month of the demo's plans; 月グラフ hands the same month to the graph
-# program, here not installed.
+# program, which shows it and gives the screen back.
 keys 1 Enter
 wait_for 'YYMM(ﾘﾀｰﾝのみ:終了)>'
 keys 2610 Enter
@@ -33,11 +33,17 @@ wait_gone 'YYMM(ﾘﾀｰﾝのみ:終了)>'
 keys 3 Enter
 wait_for 'YYMM(ﾘﾀｰﾝのみ:終了)>'
 keys 2610 Enter
-wait_for 'KURVEXが見つかりません'
+wait_for '栄養素グラフ  2610  26年10月の一日平均  基準:１日栄養素基準'
 [ "$(cat "$WORK/data/GRAPHFLG.TMP")" = "$(printf '2610\r')" ] || fail "GRAPHFLG.TMP does not hold the month"
 [ "$(wc -l < "$WORK/data/MAVG.DAT")" = 25 ] || fail "MAVG.DAT does not hold 25 day values"
+screen_row 2 | grep -qE '^ｴﾈﾙｷﾞｰ（kcal） +[0-9]+ +1775 +[0-9]+%' || fail "no energy bar against the day's 1775 kcal"
+svg=$(ls "$WORK"/print/graph-2610-*.svg) || fail "no SVG of the month"
+grep -qF 'ｴﾈﾙｷﾞｰ（kcal）' "$svg" || fail "the SVG lacks the nutrient names"
+screen_text | grep -qF "SVG:print/$(basename "$svg")" || fail "the SVG's name is not shown"
 [ "$(ls "$WORK"/print/*.prn | wc -l)" = 1 ] || fail "the graph printed something"
+keys Escape
 wait_for 'YYMM(ﾘﾀｰﾝのみ:終了)>'
+screen_text | grep -qF '栄養素グラフ' && fail "the graph's screen stayed behind the menu"
 keys Enter
 wait_gone 'YYMM(ﾘﾀｰﾝのみ:終了)>'
 keys Escape

@@ -1,4 +1,4 @@
-#include "zorvut/cmrname.h"
+#include "common/cmrname.h"
 
 #include <gtest/gtest.h>
 

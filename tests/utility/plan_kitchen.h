@@ -13,7 +13,7 @@
 #include "common/toolkit.h"
 #include "platform/testhost.h"
 #include "tests/support/kitchen.h"
-#include "zorvut/cmrname.h"
+#include "common/cmrname.h"
 
 class PlanKitchen : public Kitchen {
  protected:

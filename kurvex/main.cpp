@@ -1,0 +1,7 @@
+#include "kurvex/kurvex.h"
+#include "platform/terminal.h"
+
+int main() {
+  pc::TerminalHost terminal;
+  kurvex_main();
+}

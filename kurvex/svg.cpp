@@ -1,0 +1,131 @@
+#include "svg.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "gamen.h"
+#include "platform/dosfile.h"
+#include "platform/machine.h"
+#include "platform/sjis.h"
+
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kRowHeight = 24;
+constexpr int kFirstRowY = 84;
+constexpr double kBouX0 = 410;
+constexpr int kMaxNamesPerSecond = 99;
+
+// Shift-JIS text as UTF-8 character data.
+std::string xml(std::string_view sjis) {
+  std::string out;
+  for (const char c : pc::sjis_to_utf8(sjis)) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default:
+        if (static_cast<unsigned char>(c) >= 0x20 || c == '\t') out += c;
+    }
+  }
+  return out;
+}
+
+std::string number(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", v);
+  return text;
+}
+
+void text_at(std::string& svg, double x, int y, std::string_view anchor, std::string_view sjis) {
+  svg += "<text x=\"" + number(x) + "\" y=\"" + std::to_string(y) + "\"";
+  if (!anchor.empty()) {
+    svg += " text-anchor=\"";
+    svg += anchor;
+    svg += "\"";
+  }
+  svg += ">" + xml(sjis) + "</text>\n";
+}
+
+const char* fill_of(double percent) {
+  if (percent < 80) return "#2a9fd6";
+  return percent <= 120 ? "#3a9d3a" : "#d64541";
+}
+
+void scale(std::string& svg, int bottom) {
+  for (int p = 0; p <= 200; p += 50) {
+    const double x = kBouX0 + p / kBouMaxPercent * kSvgBouWidth;
+    const char* stroke = p == 100 ? "#000000\" stroke-width=\"2" : "#b0b0b0";
+    svg += "<line x1=\"" + number(x) + "\" y1=\"58\" x2=\"" + number(x) + "\" y2=\"" + std::to_string(bottom) +
+           "\" stroke=\"" + stroke + "\"/>\n";
+    text_at(svg, x, 52, "middle", std::to_string(p) + "%");
+  }
+}
+
+void row(std::string& svg, int y, const Bou& b) {
+  text_at(svg, 16, y, "", b.name);
+  text_at(svg, 250, y, "end", atai_text(b.keta, b.value));
+  if (!b.has_kijun()) {
+    text_at(svg, kBouX0 + 6, y, "", "基準なし");
+    return;
+  }
+  text_at(svg, 330, y, "end", atai_text(b.keta, b.kijun));
+  char percent[16];
+  std::snprintf(percent, sizeof percent, "%.0f%%", std::min(b.percent(), 9999.0));
+  text_at(svg, 395, y, "end", percent);
+  const double width = std::clamp(b.percent(), 0.0, kBouMaxPercent) / kBouMaxPercent * kSvgBouWidth;
+  svg += "<rect class=\"bou\" x=\"" + number(kBouX0) + "\" y=\"" + std::to_string(y - 13) + "\" width=\"" +
+         number(width) + "\" height=\"16\" fill=\"" + fill_of(b.percent()) + "\"/>\n";
+}
+
+}  // namespace
+
+std::string svg_text(const Gurafu& g) {
+  const int bottom = kFirstRowY + static_cast<int>(g.bou.size()) * kRowHeight;
+  const int height = bottom + 40;
+  std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(kWidth) + "\" height=\"" +
+         std::to_string(height) + "\" viewBox=\"0 0 " + std::to_string(kWidth) + " " + std::to_string(height) +
+         "\" font-family=\"IPAGothic, 'IPA Gothic', sans-serif\" font-size=\"14\">\n";
+  svg += "<title>" + xml(title_text(g)) + "</title>\n";
+  svg += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
+  svg += "<text x=\"16\" y=\"28\" font-size=\"18\">" + xml(title_text(g)) + "</text>\n";
+  text_at(svg, 16, 72, "", "栄養素名");
+  text_at(svg, 250, 72, "end", "値");
+  text_at(svg, 330, 72, "end", "基準");
+  text_at(svg, 395, 72, "end", "比率");
+  scale(svg, bottom);
+  for (size_t i = 0; i < g.bou.size(); ++i) row(svg, kFirstRowY + 16 + static_cast<int>(i) * kRowHeight, g.bou[i]);
+  if (!g.kijun_found) {
+    std::string missing = kijun_file(g.heikin);
+    missing += "がありません:基準なし";
+    text_at(svg, 16, height - 12, "", missing);
+  }
+  svg += "</svg>\n";
+  return svg;
+}
+
+std::string svg_stem(std::string_view sentaku, std::time_t t) {
+  std::string stem = "graph-";
+  for (const char c : sentaku) {
+    const bool keep = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    stem += keep ? c : '_';
+  }
+  std::tm local{};
+  ::localtime_r(&t, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "-%Y%m%d-%H%M%S", &local);
+  return stem + stamp;
+}
+
+bool write_svg(const Gurafu& g, std::string& path) {
+  const std::string folder = pc::kPrintFolder;
+  if (!pc::file_exists(folder)) pc::dos_mkdir(folder);
+  const std::string stem = folder + "\\" + svg_stem(g.sentaku, pc::now());
+  path = stem + ".svg";
+  for (int n = 2; pc::file_exists(path) && n <= kMaxNamesPerSecond; ++n) path = stem + "-" + std::to_string(n) + ".svg";
+  pc::File f;
+  const std::string svg = svg_text(g);
+  return f.open(path, "wb") && f.write(svg.data(), svg.size()) == svg.size() && f.close();
+}
