@@ -2,6 +2,7 @@
 #pragma once
 
 #include <ctime>
+#include <string>
 #include <string_view>
 
 #include "keyboard.h"
@@ -20,6 +21,9 @@ class Host {
   virtual void pause_seconds(int seconds) = 0;
   // Runs a command line (Shift-JIS) through the command interpreter and waits.
   virtual int run_command(std::string_view sjis_line) = 0;
+  // Runs a host command line (UTF-8) as it stands, with the terminal handed to it, and
+  // waits; -1 when it could not be started. Hosts that start no programs keep this one.
+  virtual int run_host_command([[maybe_unused]] const std::string& utf8_line) { return -1; }
   // Restores the terminal and ends the program; the test backend throws instead.
   [[noreturn]] virtual void end_program(int status) = 0;
   virtual std::time_t now() = 0;

@@ -146,26 +146,40 @@ std::string sjis_to_utf8(std::string_view sjis) {
   return out;
 }
 
-namespace {
-
-// Decodes one UTF-8 character at s[i]; returns its length (1 for a broken byte, with c = 0xFFFD).
 size_t decode_utf8(std::string_view s, size_t i, char32_t& c) {
   const auto b = static_cast<uint8_t>(s[i]);
-  size_t len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-  if (len == 0 || i + len > s.size()) {
-    c = 0xFFFD;
-    return 1;
-  }
-  c = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
+  const size_t len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+  c = 0xFFFD;
+  if (len == 0 || i + len > s.size()) return 1;
+  char32_t v = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
   for (size_t k = 1; k < len; ++k) {
     const auto t = static_cast<uint8_t>(s[i + k]);
-    if ((t & 0xC0) != 0x80) {
-      c = 0xFFFD;
-      return 1;
-    }
-    c = (c << 6) | (t & 0x3F);
+    if ((t & 0xC0) != 0x80) return 1;
+    v = (v << 6) | (t & 0x3F);
   }
+  // An overlong form could smuggle a line end or a quote past a byte-wise check.
+  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (v < kSmallest[len] || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return 1;
+  c = v;
   return len;
+}
+
+namespace {
+
+// Decodes one Shift-JIS character at s[i]; returns its length, 0 when the bytes there are none.
+size_t decode_sjis(std::string_view s, size_t i, char32_t& c) {
+  const auto b = static_cast<uint8_t>(s[i]);
+  if (b < 0x80) {
+    c = b;
+    return 1;
+  }
+  if (b >= 0xA1 && b <= 0xDF) {
+    c = 0xFF61 + (b - 0xA1);
+    return 1;
+  }
+  if (i + 1 >= s.size()) return 0;
+  c = cp932_char(b, static_cast<uint8_t>(s[i + 1]));
+  return c != 0 ? 2 : 0;
 }
 
 // False when CP932 has no code for the character.
@@ -194,12 +208,32 @@ std::string utf8_to_sjis(std::string_view utf8) {
   return out;
 }
 
-bool sjis_of_utf8(std::string_view utf8, std::string& sjis) {
+bool sjis_of_utf8(std::string_view utf8, std::string& sjis, size_t* bad_offset) {
   sjis.clear();
   for (size_t i = 0; i < utf8.size();) {
     char32_t c;
-    i += decode_utf8(utf8, i, c);
-    if (c == 0xFFFD || !append_sjis(sjis, c)) return false;
+    const size_t len = decode_utf8(utf8, i, c);
+    if (c == 0xFFFD || !append_sjis(sjis, c)) {
+      if (bad_offset != nullptr) *bad_offset = i;
+      return false;
+    }
+    i += len;
+  }
+  return true;
+}
+
+bool utf8_of_sjis(std::string_view sjis, std::string& utf8, size_t* bad_offset) {
+  utf8.clear();
+  utf8.reserve(sjis.size() * 3 / 2);
+  for (size_t i = 0; i < sjis.size();) {
+    char32_t c;
+    const size_t len = decode_sjis(sjis, i, c);
+    if (len == 0) {
+      if (bad_offset != nullptr) *bad_offset = i;
+      return false;
+    }
+    append_utf8(utf8, c);
+    i += len;
   }
   return true;
 }

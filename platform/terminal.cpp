@@ -185,11 +185,15 @@ void TerminalHost::pause_seconds(int seconds) {
 }
 
 int TerminalHost::run_command(std::string_view sjis_line) {
+  return run_host_command(resolve_own_command(sjis_to_utf8(sjis_line), program_dir()));
+}
+
+int TerminalHost::run_host_command(const std::string& utf8_line) {
   show_screen_if_room();
   // From before the terminal is handed over until it is taken back, a Ctrl-C is the child's.
   const InterruptsIgnored for_the_child;
   suspend();
-  const int status = run_shell(resolve_own_command(sjis_to_utf8(sjis_line), program_dir()));
+  const int status = run_shell(utf8_line);
   resume();
   return status;
 }

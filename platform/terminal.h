@@ -3,6 +3,7 @@
 // with the terminal handed back to them.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "host.h"
@@ -24,6 +25,7 @@ class TerminalHost : public Host {
   bool key_waiting() override;
   void pause_seconds(int seconds) override;
   int run_command(std::string_view sjis_line) override;
+  int run_host_command(const std::string& utf8_line) override;
   [[noreturn]] void end_program(int status) override;
   std::time_t now() override;
   void bell() override { writer_.ring_bell(); }

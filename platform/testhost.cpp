@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "machine.h"
+#include "shell.h"
 #include "sjis.h"
 
 namespace pc::test {
@@ -71,6 +72,11 @@ KeyEvent TestHost::wait_key() {
 int TestHost::run_command(std::string_view sjis_line) {
   commands.emplace_back(sjis_line);
   return on_command ? on_command(commands.back()) : 0;
+}
+
+int TestHost::run_host_command(const std::string& utf8_line) {
+  host_commands.push_back(utf8_line);
+  return on_host_command ? on_host_command(utf8_line) : run_shell(utf8_line);
 }
 
 void TestHost::pause_seconds(int seconds) {

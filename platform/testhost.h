@@ -52,6 +52,7 @@ class TestHost : public Host {
   bool key_waiting() override { return keys_left() > 0; }
   void pause_seconds(int seconds) override;
   int run_command(std::string_view sjis_line) override;
+  int run_host_command(const std::string& utf8_line) override;
   [[noreturn]] void end_program(int status) override;
   std::time_t now() override { return clock; }
   void bell() override { ++bells; }
@@ -60,6 +61,10 @@ class TestHost : public Host {
   std::vector<std::string> pause_screens;  // the screen text at each pause
   std::vector<std::string> commands;   // as the program passed them (Shift-JIS)
   std::function<int(const std::string&)> on_command;  // runs instead of the interpreter
+  std::vector<std::string> host_commands;  // host command lines (UTF-8)
+  // Runs instead of /bin/sh; without it a host command line really runs (input and
+  // output those of the test process).
+  std::function<int(const std::string&)> on_host_command;
   std::function<void()> on_key_wait;   // called before each key is handed out
   std::time_t clock = 1700000000;      // Tue Nov 14 22:13:20 2023 UTC
   int bells = 0;

@@ -18,7 +18,7 @@ make_seeds() {
   mkdir -p "$seeds"/{data_env,mname,sonmo,datax_rows,fname40,ftable25,bunrname,bunruihi,uchiwake,gyoretu,lprint}
   mkdir -p "$seeds"/{chumon,misename,bai,kondate,ryo,ryorilist,group,kondatelist,ichinichi,kijun,editor}
   mkdir -p "$seeds"/{ftable,foodname,oldchumon,junjo,cmr,cmrname,heikin,chumonsakusei}
-  mkdir -p "$seeds"/{chumongyo,chugyo,klprint,printjob,printer_env,kurvex}
+  mkdir -p "$seeds"/{chumongyo,chugyo,klprint,printjob,printer_env,kurvex,se3_sjis,se3_kakimodoshi}
   printf 'data\\\r\n' >"$seeds/data_env/relative"
   printf 'A:\\DATA\\\r\n' >"$seeds/data_env/drive"
   printf 'C:\\ZORV\\DATA\\\r\n' >"$seeds/data_env/folder"
@@ -96,12 +96,16 @@ make_seeds() {
   { printf '??2610*\r\n\377'; printf '1.0,2.0\r\n\377'; cat "$demo/XGRAPH.DAT"; printf '\377'
     sed '1s/100\r$/G\r/' "$demo/MNAME.DAT"; printf '\377'; cat "$demo/KONDATE/HS261001.CMR"; printf '\377'
     cat "$demo/KONDATE/AS261010.CMR"; } >"$seeds/kurvex/pattern"
+  printf 'abc\r\n\223\372\226\173\261\262\r\n\355\100\372\134\207\220\201\340\r\nlast\032\032' >"$seeds/se3_sjis/text"
+  { printf 'a\r\n\355\100\r\nold\n\207\220\r\nlast\032\377'; printf '\357\273\277a\n挿入\n纊\nnew〜\n≒\nlast\ncafé\n'; } \
+    >"$seeds/se3_kakimodoshi/edit"
 }
 
 make_seeds
 for target in data_env mname sonmo datax_rows fname40 ftable25 bunrname bunruihi uchiwake gyoretu lprint chumon \
   misename bai kondate ryo ryorilist group kondatelist ichinichi kijun editor ftable foodname oldchumon junjo cmr \
-  cmrname heikin chumonsakusei chumongyo chugyo klprint printjob printer_env kurvex; do
+  cmrname heikin chumonsakusei chumongyo chugyo klprint printjob printer_env kurvex \
+  se3_sjis se3_kakimodoshi; do
   corpus=$fuzz_build/corpus/$target
   log=$fuzz_build/fuzz-$target.log
   mkdir -p "$corpus"
