@@ -1,6 +1,7 @@
 #include "svg.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 
 #include "gamen.h"
@@ -32,20 +33,22 @@ std::string xml(std::string_view sjis) {
   return out;
 }
 
-std::string number(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", v);
-  return text;
+// Appends an element whose attributes are numbers and fixed words.
+void element(std::string& svg, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+void element(std::string& svg, const char* fmt, ...) {
+  char text[256];
+  va_list ap;
+  va_start(ap, fmt);
+  std::vsnprintf(text, sizeof text, fmt, ap);
+  va_end(ap);
+  svg += text;
 }
 
-void text_at(std::string& svg, double x, int y, std::string_view anchor, std::string_view sjis) {
-  svg += "<text x=\"" + number(x) + "\" y=\"" + std::to_string(y) + "\"";
-  if (!anchor.empty()) {
-    svg += " text-anchor=\"";
-    svg += anchor;
-    svg += "\"";
-  }
-  svg += ">" + xml(sjis) + "</text>\n";
+// anchor: start, middle or end.
+void text_at(std::string& svg, double x, int y, const char* anchor, std::string_view sjis) {
+  element(svg, "<text x=\"%.2f\" y=\"%d\" text-anchor=\"%s\">", x, y, anchor);
+  svg += xml(sjis);
+  svg += "</text>\n";
 }
 
 const char* fill_of(double percent) {
@@ -56,18 +59,19 @@ const char* fill_of(double percent) {
 void scale(std::string& svg, int bottom) {
   for (int p = 0; p <= 200; p += 50) {
     const double x = kBouX0 + p / kBouMaxPercent * kSvgBouWidth;
-    const char* stroke = p == 100 ? "#000000\" stroke-width=\"2" : "#b0b0b0";
-    svg += "<line x1=\"" + number(x) + "\" y1=\"58\" x2=\"" + number(x) + "\" y2=\"" + std::to_string(bottom) +
-           "\" stroke=\"" + stroke + "\"/>\n";
-    text_at(svg, x, 52, "middle", std::to_string(p) + "%");
+    element(svg, "<line x1=\"%.2f\" y1=\"58\" x2=\"%.2f\" y2=\"%d\" stroke=\"%s\" stroke-width=\"%d\"/>\n", x, x, bottom,
+            p == 100 ? "#000000" : "#b0b0b0", p == 100 ? 2 : 1);
+    char label[16];
+    std::snprintf(label, sizeof label, "%d%%", p);
+    text_at(svg, x, 52, "middle", label);
   }
 }
 
 void row(std::string& svg, int y, const Bou& b) {
-  text_at(svg, 16, y, "", b.name);
+  text_at(svg, 16, y, "start", b.name);
   text_at(svg, 250, y, "end", atai_text(b.keta, b.value));
   if (!b.has_kijun()) {
-    text_at(svg, kBouX0 + 6, y, "", "基準なし");
+    text_at(svg, kBouX0 + 6, y, "start", "基準なし");
     return;
   }
   text_at(svg, 330, y, "end", atai_text(b.keta, b.kijun));
@@ -75,8 +79,8 @@ void row(std::string& svg, int y, const Bou& b) {
   std::snprintf(percent, sizeof percent, "%.0f%%", std::min(b.percent(), 9999.0));
   text_at(svg, 395, y, "end", percent);
   const double width = std::clamp(b.percent(), 0.0, kBouMaxPercent) / kBouMaxPercent * kSvgBouWidth;
-  svg += "<rect class=\"bou\" x=\"" + number(kBouX0) + "\" y=\"" + std::to_string(y - 13) + "\" width=\"" +
-         number(width) + "\" height=\"16\" fill=\"" + fill_of(b.percent()) + "\"/>\n";
+  element(svg, "<rect class=\"bou\" x=\"%.2f\" y=\"%d\" width=\"%.2f\" height=\"16\" fill=\"%s\"/>\n", kBouX0, y - 13,
+          width, fill_of(b.percent()));
 }
 
 }  // namespace
@@ -85,13 +89,17 @@ std::string svg_text(const Gurafu& g) {
   const int bottom = kFirstRowY + static_cast<int>(g.bou.size()) * kRowHeight;
   const int height = bottom + 40;
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(kWidth) + "\" height=\"" +
-         std::to_string(height) + "\" viewBox=\"0 0 " + std::to_string(kWidth) + " " + std::to_string(height) +
-         "\" font-family=\"IPAGothic, 'IPA Gothic', sans-serif\" font-size=\"14\">\n";
-  svg += "<title>" + xml(title_text(g)) + "</title>\n";
-  svg += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
-  svg += "<text x=\"16\" y=\"28\" font-size=\"18\">" + xml(title_text(g)) + "</text>\n";
-  text_at(svg, 16, 72, "", "栄養素名");
+  element(svg,
+          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d %d\" "
+          "font-family=\"IPAGothic, 'IPA Gothic', sans-serif\" font-size=\"14\">\n",
+          kWidth, height, kWidth, height);
+  const std::string title = xml(title_text(g));
+  svg += "<title>";
+  svg += title;
+  svg += "</title>\n<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n<text x=\"16\" y=\"28\" font-size=\"18\">";
+  svg += title;
+  svg += "</text>\n";
+  text_at(svg, 16, 72, "start", "栄養素名");
   text_at(svg, 250, 72, "end", "値");
   text_at(svg, 330, 72, "end", "基準");
   text_at(svg, 395, 72, "end", "比率");
@@ -100,7 +108,7 @@ std::string svg_text(const Gurafu& g) {
   if (!g.kijun_found) {
     std::string missing = kijun_file(g.heikin);
     missing += "がありません:基準なし";
-    text_at(svg, 16, height - 12, "", missing);
+    text_at(svg, 16, height - 12, "start", missing);
   }
   svg += "</svg>\n";
   return svg;
@@ -122,9 +130,17 @@ std::string svg_stem(std::string_view sentaku, std::time_t t) {
 bool write_svg(const Gurafu& g, std::string& path) {
   const std::string folder = pc::kPrintFolder;
   if (!pc::file_exists(folder)) pc::dos_mkdir(folder);
-  const std::string stem = folder + "\\" + svg_stem(g.sentaku, pc::now());
-  path = stem + ".svg";
-  for (int n = 2; pc::file_exists(path) && n <= kMaxNamesPerSecond; ++n) path = stem + "-" + std::to_string(n) + ".svg";
+  std::string stem = folder;
+  stem += '\\';
+  stem += svg_stem(g.sentaku, pc::now());
+  path = stem;
+  path += ".svg";
+  for (int n = 2; pc::file_exists(path) && n <= kMaxNamesPerSecond; ++n) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "-%d.svg", n);
+    path = stem;
+    path += suffix;
+  }
   pc::File f;
   const std::string svg = svg_text(g);
   return f.open(path, "wb") && f.write(svg.data(), svg.size()) == svg.size() && f.close();
