@@ -2,14 +2,10 @@
 // every row computed from the food table), drawing its page in the editor, printing its
 // sheet as a printer job, and listing the plans of the month.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
 
-#include "common/env.h"
+#include "bench/demo_kitchen.h"
 #include "common/kondatelist.h"
 #include "common/menu.h"
 #include "common/toolkit.h"
@@ -20,19 +16,10 @@
 
 namespace {
 
-// The demo kitchen in a temporary folder, made current.
-class DemoKitchen {
+// The demo kitchen with its names, losses and diner categories loaded, and a plan named.
+class PlanKitchen : public DemoKitchen {
  public:
-  DemoKitchen() {
-    char tmpl[] = "/tmp/kondate-bench-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-    std::ofstream("DATA.ENV", std::ios::binary) << "data\\\r\n";
-    const std::string command = std::string(VAXEL_MKDEMO) + " " + VAXEL_SOURCE_DIR + "/demo data";
-    if (std::system(command.c_str()) != 0) std::abort();
-    ev = Env();
-    initenv();
+  PlanKitchen() {
     initsketa();
     exsonmoload();
     int umax = 0;
@@ -40,17 +27,10 @@ class DemoKitchen {
     ukomokumax = static_cast<int16_t>(umax);
     kondatename = "HS261002";
   }
-  ~DemoKitchen() {
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
-  }
-
- private:
-  std::filesystem::path dir_, old_;
 };
 
 void BM_OpenPlan(benchmark::State& state) {
-  DemoKitchen kitchen;
+  PlanKitchen kitchen;
   pc::test::TestHost host;
   Ryo r;
   for (auto _ : state) {
@@ -61,7 +41,7 @@ void BM_OpenPlan(benchmark::State& state) {
 }
 
 void BM_PrintSheet(benchmark::State& state) {
-  DemoKitchen kitchen;
+  PlanKitchen kitchen;
   pc::test::TestHost host;
   Ryo r;
   if (r.load_kondate() != Loaded::Ok) std::abort();
@@ -72,7 +52,7 @@ void BM_PrintSheet(benchmark::State& state) {
 }
 
 void BM_DrawPage(benchmark::State& state) {
-  DemoKitchen kitchen;
+  PlanKitchen kitchen;
   pc::test::TestHost host;
   Ryo r;
   if (r.load_kondate() != Loaded::Ok) std::abort();
@@ -83,7 +63,7 @@ void BM_DrawPage(benchmark::State& state) {
 }
 
 void BM_ListPlans(benchmark::State& state) {
-  DemoKitchen kitchen;
+  PlanKitchen kitchen;
   size_t plans = 0;
   for (auto _ : state) plans = plan_names("data\\KONDATE\\*.KDT", ".KDT").size();
   state.counters["plans"] = static_cast<double>(plans);

@@ -7,13 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "common/cmrname.h"
 #include "kurvex/gurafu.h"
 #include "kurvex/kurvex.h"
 #include "platform/machine.h"
 #include "platform/screen.h"
 #include "platform/testhost.h"
-#include "tests/support/kitchen.h"
+#include "tests/utility/plan_kitchen.h"
 
 using pc::test::Keys;
 using pc::test::TestHost;
@@ -23,16 +22,8 @@ using testing::HasSubstr;
 namespace {
 
 // A data directory the utility program has prepared for the graph program.
-class GraphKitchen : public Kitchen {
+class GraphKitchen : public PlanKitchen {
  protected:
-  void SetUp() override {
-    Kitchen::SetUp();
-    setenv("TZ", "UTC", 1);
-    tzset();
-    folder("KONDATE");
-    for (CmrName& name : cmrname) name.clear();
-    cmrmax = -1;
-  }
 
   // 25 nutrients "栄養1" ... of format 6.1; those of marked (1-based) carry the "G".
   static void names(const std::vector<int>& marked = {}) {
@@ -195,10 +186,10 @@ TEST_F(GraphKitchen, APatternIsComputedFromThePlansWhateverMavgHolds) {
   names({1});
   put("KURVEX.DAT", crlf(values({"1000"})));
   put("XGRAPH.DAT", crlf(values({"400"})));
-  put("KONDATE\\AS261010.CMR", crlf(values({"300"})));
-  put("KONDATE\\HS261010.CMR", crlf(values({"500"})));
-  put("KONDATE\\HS261011.CMR", crlf(values({"200"})));
-  put("KONDATE\\HS261012.CMR", crlf(values({"400"})));
+  cmr("AS261010.CMR", values({"300"}));
+  cmr("HS261010.CMR", values({"500"}));
+  cmr("HS261011.CMR", values({"200"}));
+  cmr("HS261012.CMR", values({"400"}));
   const std::string month_layout = crlf(values({"9999"}));
   const std::string search_layout = "9999.000000,1.000000,1.000000\r\n";
   const struct {
