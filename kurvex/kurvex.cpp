@@ -1,5 +1,7 @@
 #include "kurvex.h"
 
+#include <filesystem>
+
 #include "common/cmrname.h"
 #include "common/env.h"
 #include "common/kondatefile.h"
@@ -25,10 +27,14 @@ void say(const std::string& path, const char* what) {
   pc::con_printf("%s%s", path.c_str(), what);
 }
 
-// Opens a data file for reading; said when it is not there.
+// Opens a data file for reading; said when it is not there, or is a folder.
 bool open_data(pc::File& f, const std::string& path) {
-  if (f.open(path, "r")) return true;
-  say(path, "がありません");
+  if (!f.open(path, "r")) {
+    say(path, "がありません");
+    return false;
+  }
+  if (!std::filesystem::is_directory(pc::host_path(path))) return true;
+  say(path, "が読めません");
   return false;
 }
 

@@ -228,7 +228,9 @@ TEST_F(GraphKitchen, MissingOrBrokenInputsAreSaidAndWaitForAKey) {
        u8"data\\GRAPHFLG.TMPがありません", 1},
       {"empty selection", [] { put("GRAPHFLG.TMP", ""); }, u8"data\\GRAPHFLG.TMPが読めません", 1},
       {"selection a folder", [] { std::filesystem::remove(pc::host_path("data\\GRAPHFLG.TMP")); folder("GRAPHFLG.TMP"); },
-       u8"data\\GRAPHFLG.TMP", 1},
+       u8"data\\GRAPHFLG.TMPが読めません", 1},
+      {"names a folder", [] { std::filesystem::remove(pc::host_path("data\\MNAME.DAT")); folder("MNAME.DAT"); },
+       u8"data\\MNAME.DATが読めません", 1},
       {"no names", [] { std::filesystem::remove(pc::host_path("data\\MNAME.DAT")); }, u8"data\\MNAME.DATがありません", 1},
       {"no month values", [] { std::filesystem::remove(pc::host_path("data\\MAVG.DAT")); },
        u8"data\\MAVG.DATがありません", 1},
@@ -242,6 +244,7 @@ TEST_F(GraphKitchen, MissingOrBrokenInputsAreSaidAndWaitForAKey) {
        u8"HX261010とHS261010のどちらか削除必要", 0},
   };
   for (const auto& c : cases) {
+    std::filesystem::remove_all(pc::host_path("data\\MNAME.DAT"));
     names();
     std::filesystem::remove_all(pc::host_path("data\\GRAPHFLG.TMP"));
     selection("2610");
