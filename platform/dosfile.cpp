@@ -343,6 +343,8 @@ File& File::operator=(File&& other) noexcept {
   target_ = std::move(other.target_);
   temp_ = std::move(other.temp_);
   printer_job_ = other.printer_job_;
+  if (other.saving_) saving_.emplace();
+  other.saving_.reset();
   other.target_.clear();
   other.temp_.clear();
   other.printer_job_ = false;
@@ -421,6 +423,7 @@ bool File::close() {
   printer_job_ = false;
   restore_size_ = -1;
   text_in_.reset();
+  saving_.reset();
   return ok;
 }
 
@@ -437,54 +440,14 @@ bool File::close_held(std::string& temp, std::string& target) {
   }
   target_.clear();
   temp_.clear();
+  saving_.reset();
   return ok;
-}
-
-Rewrites::~Rewrites() { abandon(); }
-
-File* Rewrites::open(std::string_view dos_name, const char* mode) {
-  auto f = std::make_unique<File>();
-  const bool rewrite = mode != nullptr && mode[0] == 'w';
-  if (!rewrite || !f->open(dos_name, mode)) {
-    failed_ = true;
-    return nullptr;
-  }
-  files_.push_back(std::move(f));
-  return files_.back().get();
-}
-
-bool Rewrites::commit() {
-  std::vector<std::pair<std::string, std::string>> held;  // temporary, target
-  for (const auto& f : files_) {
-    std::string temp, target;
-    if (f->close_held(temp, target)) {
-      held.emplace_back(temp, target);
-    } else {
-      failed_ = true;
-    }
-  }
-  files_.clear();
-  if (failed_) {
-    for (const auto& [temp, target] : held) ::unlink(temp.c_str());
-    return false;
-  }
-  bool ok = true;
-  for (const auto& [temp, target] : held) ok = ::rename(temp.c_str(), target.c_str()) == 0 && ok;
-  return ok;
-}
-
-// Each temporary is closed and removed; the targets stay as they were.
-void Rewrites::abandon() {
-  for (const auto& f : files_) {
-    std::string temp, target;
-    if (f->close_held(temp, target)) ::unlink(temp.c_str());
-  }
-  files_.clear();
 }
 
 bool File::flush() {
   if (!fp_) return false;
   if (std::fflush(fp_) != 0 || std::ferror(fp_)) error_ = true;
+  saving_.reset();
   return !error_;
 }
 
@@ -604,6 +567,7 @@ size_t File::read(void* buf, size_t size) {
 
 size_t File::write(const void* buf, size_t size) {
   if (!fp_) return 0;
+  if (!printer_job_ && !saving_) saving_.emplace();
   const auto* in = static_cast<const char*>(buf);
   size_t done = 0;
   while (done < size) {

@@ -7,11 +7,22 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace pc {
+
+// Hang-ups, terminations and interrupts wait while one lives, so a save that has begun
+// is finished before the program ends; they are delivered when the last one goes.
+class SignalsHeld {
+ public:
+  SignalsHeld();
+  ~SignalsHeld();
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+};
 
 // The host path of a DOS name: Shift-JIS -> UTF-8, '\' -> '/', and each component
 // that does not exist as written looked up without regard to ASCII letter case. A
@@ -62,7 +73,7 @@ class File {
   bool error() const { return error_; }
 
  private:
-  friend class Rewrites;
+  friend class Commit;
   // For a rewrite: closes the temporary without putting it in place yet. False (the
   // temporary removed) when anything written could not be stored.
   bool close_held(std::string& temp, std::string& target);
@@ -87,28 +98,8 @@ class File {
   std::string target_;  // for "w": the file the temporary replaces on close
   std::string temp_;
   bool printer_job_ = false;
-};
-
-// Files rewritten together: each is written to a temporary beside it, and only when all
-// of them are written whole are they put in place, so a failure leaves every one as it
-// was. What is not committed is thrown away.
-class Rewrites {
- public:
-  Rewrites() = default;
-  Rewrites(const Rewrites&) = delete;
-  Rewrites& operator=(const Rewrites&) = delete;
-  ~Rewrites();
-
-  // The next file of the set, opened with "w" or "wb"; nullptr when it cannot be.
-  File* open(std::string_view dos_name, const char* mode);
-  // False, and nothing replaced, when a file could not be opened or written.
-  bool commit();
-
- private:
-  void abandon();
-
-  std::vector<std::unique_ptr<File>> files_;
-  bool failed_ = false;
+  // From the first byte written until it is flushed or closed: a save under way.
+  std::optional<SignalsHeld> saving_;
 };
 
 // Size in bytes of a file, or -1 when it does not exist.

@@ -18,7 +18,7 @@ make_seeds() {
   mkdir -p "$seeds"/{data_env,mname,sonmo,datax_rows,fname40,ftable25,bunrname,bunruihi,uchiwake,gyoretu,lprint}
   mkdir -p "$seeds"/{chumon,misename,bai,kondate,ryo,ryorilist,group,kondatelist,ichinichi,kijun,editor}
   mkdir -p "$seeds"/{ftable,foodname,oldchumon,junjo,cmr,cmrname,heikin,chumonsakusei}
-  mkdir -p "$seeds"/{chumongyo,chugyo,klprint,printjob,printer_env,kurvex,se3_sjis,se3_kakimodoshi}
+  mkdir -p "$seeds"/{chumongyo,chugyo,klprint,printjob,printer_env,kurvex,se3_sjis,se3_kakimodoshi,journal}
   printf 'data\\\r\n' >"$seeds/data_env/relative"
   printf 'A:\\DATA\\\r\n' >"$seeds/data_env/drive"
   printf 'C:\\ZORV\\DATA\\\r\n' >"$seeds/data_env/folder"
@@ -99,13 +99,16 @@ make_seeds() {
   printf 'abc\r\n\223\372\226\173\261\262\r\n\355\100\372\134\207\220\201\340\r\nlast\032\032' >"$seeds/se3_sjis/text"
   { printf 'a\r\n\355\100\r\nold\n\207\220\r\nlast\032\377'; printf '\357\273\277a\n挿入\n纊\nnew〜\n≒\nlast\ncafé\n'; } \
     >"$seeds/se3_kakimodoshi/edit"
+  printf 'VAXEL JOURNAL 1\r\nREPLACE\r\nKONDATE\\.A.KDT.x1Y2z3\r\nKONDATE\\A.KDT\r\nMOVE\r\nT.DAT\r\nT.OLD\r\nEND\r\n' \
+    >"$seeds/journal/rewrites"
+  printf 'VAXEL JOURNAL 1\r\nCUTBACK\r\n-1\r\n0.CHU\r\nCUTBACK\r\n4096\r\n12.CHU\r\nEND\r\n' >"$seeds/journal/appends"
 }
 
 make_seeds
 for target in data_env mname sonmo datax_rows fname40 ftable25 bunrname bunruihi uchiwake gyoretu lprint chumon \
   misename bai kondate ryo ryorilist group kondatelist ichinichi kijun editor ftable foodname oldchumon junjo cmr \
   cmrname heikin chumonsakusei chumongyo chugyo klprint printjob printer_env kurvex \
-  se3_sjis se3_kakimodoshi; do
+  se3_sjis se3_kakimodoshi journal; do
   corpus=$fuzz_build/corpus/$target
   log=$fuzz_build/fuzz-$target.log
   mkdir -p "$corpus"

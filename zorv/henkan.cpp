@@ -16,6 +16,7 @@
 #include "common/env.h"
 #include "common/menu.h"
 #include "common/textline.h"
+#include "platform/commit.h"
 #include "platform/machine.h"
 
 namespace {
@@ -126,58 +127,38 @@ bool counts_agree(const Conversions& todo) {
   return false;
 }
 
-// The new file through a temporary; nothing of it is left when it cannot be written.
-bool convert(const Conversion& c) {
+bool convert(const Conversion& c, pc::Commit& set) {
   const std::string path = datapath(c.new_name);
-  pc::File old, out;
+  pc::File old;
   if (!open_old(old, c)) {
     henkan_hyoji(3, "%s", c.missing);
     pc::sleep_seconds(1);
     return false;
   }
-  if (out.open(path, c.write_mode) && c.write(old, out) && out.close()) return true;
+  pc::File* out = set.rewrite(path, c.write_mode);
+  if (out != nullptr && c.write(old, *out)) return true;
   henkan_unwritable(3, path);
   return false;
 }
 
-void withdraw(const Conversions& written) {
-  for (const Conversion* c : written) pc::dos_remove(datapath(c->new_name));
-}
-
-void restore(const Conversions& kept) {
-  for (const Conversion* c : kept) henkan_rename(c->backup, c->old_name);
-}
-
-// The old files become .OLD once every new file is written; a rename that fails puts
-// everything back as it was.
-bool keep_old(const Conversions& todo) {
-  Conversions kept;
-  for (const Conversion* c : todo) {
-    if (!henkan_rename(c->old_name, c->backup)) {
-      restore(kept);
-      return false;
-    }
-    kept.push_back(c);
-    henkan_hyoji(2, "%s", c->renamed);
-    pc::sleep_seconds(c->renamed_pause);
-  }
-  return true;
-}
-
+// The new files, and the old ones as .OLD, take their places together or not at all.
 Step shokuhin_henkan() {
   const Conversions todo = present();
   if (todo.empty() || !targets_free() || !counts_agree(todo)) return Step::Skipped;
-  Conversions written;
+  pc::Commit set(loadfpath());
   for (const Conversion* c : todo) {
-    if (!convert(*c)) {
-      withdraw(written);
-      return Step::Failed;
-    }
-    written.push_back(c);
+    if (!convert(*c, set)) return Step::Failed;
   }
-  if (keep_old(todo)) return Step::Done;
-  withdraw(written);
-  return Step::Failed;
+  for (const Conversion* c : todo) set.move(datapath(c->old_name), datapath(c->backup));
+  if (!set.commit()) {
+    henkan_unwritable(3, set.failed_name());
+    return Step::Failed;
+  }
+  for (const Conversion* c : todo) {
+    henkan_hyoji(2, "%s", c->renamed);
+    pc::sleep_seconds(c->renamed_pause);
+  }
+  return Step::Done;
 }
 
 }  // namespace
@@ -199,13 +180,6 @@ void henkan_unwritable(int y, const std::string& path) {
   henkan_hyoji(y, "%s", "");
   locate(kHalf, y, 0);
   report_unwritable(path);
-}
-
-bool henkan_rename(const char* from, const char* to) {
-  if (pc::dos_rename(datapath(from), datapath(to))) return true;
-  henkan_hyoji(3, "%sにRENAMEできません", to);
-  pc::sleep_seconds(2);
-  return false;
 }
 
 bool read_ftable_org(pc::File& f, Element& e) {

@@ -31,8 +31,6 @@ Step chumonhenkan_step();
 void henkan_hyoji(int y, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 // "%sに書き込めません" with the path, at column 40 of line y, over what the line held.
 void henkan_unwritable(int y, const std::string& path);
-// Renames a file of the data directory; a rename that fails is said.
-bool henkan_rename(const char* from, const char* to);
 
 // The readers of the older release's files.
 

@@ -9,6 +9,7 @@
 #include "common/namae.h"
 #include "common/textline.h"
 #include "common/uchiwake.h"
+#include "platform/commit.h"
 #include "platform/dosfile.h"
 #include "platform/machine.h"
 #include "ryori.h"
@@ -67,11 +68,11 @@ bool Ryo::kondate_save() {
   }
   const std::string folder = datapath("KONDATE");
   if (!pc::file_exists(folder)) pc::dos_mkdir(folder);
-  pc::Rewrites files;
-  pc::File* kdt = files.open(plan_file(".KDT"), "w");
-  pc::File* bai = files.open(plan_file(".BAI"), "w");
-  pc::File* nin = files.open(plan_file(".NIN"), "w");
-  pc::File* cmr = files.open(plan_file(".CMR"), "w");
+  pc::Commit files(loadfpath());
+  pc::File* kdt = files.rewrite(plan_file(".KDT"), "w");
+  pc::File* bai = files.rewrite(plan_file(".BAI"), "w");
+  pc::File* nin = files.rewrite(plan_file(".NIN"), "w");
+  pc::File* cmr = files.rewrite(plan_file(".CMR"), "w");
   if (kdt && bai && nin && cmr) {
     for (int i = 0; i < hyo.shokuhinbangomax; ++i) {
       if (hyo.shokuhinbango[i] > 0) {
@@ -87,7 +88,7 @@ bool Ryo::kondate_save() {
     for (const float sum : hyo.element[hyo.shokuhinbangomax]) cmr->printf("%lf\n", static_cast<double>(sum));
   }
   if (files.commit()) return true;
-  report_unwritable(plan_file(".KDT"));
+  report_unwritable(files.failed_name());
   return false;
 }
 

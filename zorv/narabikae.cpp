@@ -1,8 +1,8 @@
 // 栄養素並び替え: nutrient k moves to the line that column 3 of line k of MNAME.DAT
 // names, in every food record, in MNAME.DAT itself and in every file that holds one
 // value per nutrient (the plans' .CMR, KURVEX.DAT, XGRAPH.DAT). Everything is read and
-// checked first and the new food table and MNAME.DAT are written to temporaries; only
-// then do the two become .OLD, and a step that fails after that puts them back.
+// checked first; then the new files, and the old food table and MNAME.DAT as .OLD, take
+// their places together or not at all.
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -13,6 +13,7 @@
 #include "common/env.h"
 #include "common/textline.h"
 #include "henkan.h"
+#include "platform/commit.h"
 #include "platform/machine.h"
 #include "platform/sjis.h"
 
@@ -122,91 +123,59 @@ bool copy_records(pc::File& in, pc::File& out, const Junjo& junjo) {
   return !in.error();
 }
 
-bool ftable_narabikae(pc::Rewrites& out, const Junjo& junjo) {
+// The table as it is becomes FTABLE25.OLD, the reordered one FTABLE25.DAT.
+bool ftable_narabikae(pc::Commit& set, const Junjo& junjo) {
   const std::string path = datapath("FTABLE25.DAT");
   pc::File in;
   if (!in.open(path, "rb")) {
     say_missing(path);
     return false;
   }
-  pc::File* f = out.open(path, "wb");
-  if (f != nullptr && copy_records(in, *f, junjo) && f->flush()) return true;
+  set.move(path, datapath("FTABLE25.OLD"));
+  pc::File* f = set.rewrite(path, "wb");
+  if (f != nullptr && copy_records(in, *f, junjo)) return true;
   henkan_unwritable(3, path);
   return false;
 }
 
-bool mname_narabikae(pc::Rewrites& out, const TextLines& mname, const Junjo& junjo) {
+bool mname_narabikae(pc::Commit& set, const TextLines& mname, const Junjo& junjo) {
   const std::string path = datapath("MNAME.DAT");
-  pc::File* f = out.open(path, "wb");
-  if (f != nullptr && f->puts(narabikae_text(mname, junjo)) && f->flush()) return true;
+  set.move(path, datapath("MNAME.OLD"));
+  pc::File* f = set.rewrite(path, "wb");
+  if (f != nullptr && f->puts(narabikae_text(mname, junjo))) return true;
   henkan_unwritable(3, path);
   return false;
 }
 
-// The two files that must stay in step, each with its backup.
-struct Kept {
-  const char* name;
-  const char* backup;
-  const char* renamed;
-};
-constexpr Kept kKept[] = {
-    {"FTABLE25.DAT", "FTABLE25.OLD", "現在のFTABLE25.DATをFTABLE25.OLDにRENAME"},
-    {"MNAME.DAT", "MNAME.OLD", "現在のMNAME.DATをMNAME.OLDにRENAME"},
-};
-
-// The .OLD files back in place of what was written instead.
-void put_back(size_t count) {
-  for (size_t k = 0; k < count; ++k) {
-    pc::dos_remove(datapath(kKept[k].name));
-    henkan_rename(kKept[k].backup, kKept[k].name);
-  }
-}
-
-bool keep_old() {
-  for (size_t k = 0; k < std::size(kKept); ++k) {
-    if (!henkan_rename(kKept[k].name, kKept[k].backup)) {
-      put_back(k);
-      return false;
-    }
-    henkan_hyoji(2, "%s", kKept[k].renamed);
-    pc::sleep_seconds(1);
-  }
-  return true;
-}
-
-bool write_bytes(const std::string& name, const std::string& bytes) {
-  pc::File f;
-  return f.open(datapath(name.c_str()), "wb") && f.puts(bytes) && f.close();
-}
-
-// Each nutrient file through a temporary of its own; when one cannot be written, those
-// written before it get their old bytes back.
-bool narabikae_files(const std::vector<EiyosoFile>& files) {
-  for (size_t k = 0; k < files.size(); ++k) {
-    if (write_bytes(files[k].name, files[k].new_bytes)) continue;
-    for (size_t j = 0; j < k; ++j) write_bytes(files[j].name, files[j].old_bytes);
-    henkan_unwritable(3, datapath(files[k].name.c_str()));
+bool eiyoso_narabikae(pc::Commit& set, const std::vector<EiyosoFile>& files) {
+  for (const EiyosoFile& file : files) {
+    const std::string path = datapath(file.name.c_str());
+    pc::File* f = set.rewrite(path, "wb");
+    if (f != nullptr && f->puts(file.new_bytes)) continue;
+    henkan_unwritable(3, path);
     return false;
   }
   return true;
 }
 
-// The number of nutrient files reordered besides, or -1 when nothing was changed.
+// The number of nutrient files reordered besides, or -1 when nothing was changed. The
+// food table, MNAME.DAT, their .OLD copies and the nutrient files change as one set.
 int narabikae_all() {
   Junjo junjo;
   TextLines mname;
   if (!olds_absent() || !present("FTABLE25.DAT") || !load_junjo(junjo, mname)) return -1;
   const std::vector<EiyosoFile> files = eiyoso_files(junjo);
-  pc::Rewrites out;
-  if (!ftable_narabikae(out, junjo) || !mname_narabikae(out, mname, junjo) || !keep_old()) return -1;
-  if (!out.commit()) {
-    put_back(std::size(kKept));
-    henkan_unwritable(3, loadfpath());
+  pc::Commit set(loadfpath());
+  if (!ftable_narabikae(set, junjo) || !mname_narabikae(set, mname, junjo) || !eiyoso_narabikae(set, files)) {
     return -1;
   }
-  if (!narabikae_files(files)) {
-    put_back(std::size(kKept));
+  if (!set.commit()) {
+    henkan_unwritable(3, set.failed_name());
     return -1;
+  }
+  for (const char* renamed : {"現在のFTABLE25.DATをFTABLE25.OLDにRENAME", "現在のMNAME.DATをMNAME.OLDにRENAME"}) {
+    henkan_hyoji(2, "%s", renamed);
+    pc::sleep_seconds(1);
   }
   return static_cast<int>(files.size());
 }

@@ -9,6 +9,7 @@
 #include "common/namae.h"
 #include "common/shokuhin.h"
 #include "common/textline.h"
+#include "platform/commit.h"
 #include "platform/dosfile.h"
 #include "platform/machine.h"
 #include "sonmo.h"
@@ -246,21 +247,21 @@ int Ryo::add_ryori_rows() {
 
 // The list, the .RYO and the .BAI are replaced together, or none of them.
 bool Ryo::ryorisave(int ryorinameflag) {
-  pc::Rewrites files;
+  pc::Commit files(loadfpath());
   const std::string ryo = dish_file(".RYO");
   if (ryorinameflag == 1) {
-    if (pc::File* list = files.open(dish_list_path(), "w")) {
+    if (pc::File* list = files.rewrite(dish_list_path(), "w")) {
       for (int k = 0; k < ryoribangomax; ++k) list->printf("%s\n", std::string(without_line_end(ryoriname[k])).c_str());
     }
   }
-  pc::File* numbers = files.open(ryo, "w");
-  pc::File* quantities = files.open(dish_file(".BAI"), "w");
+  pc::File* numbers = files.rewrite(ryo, "w");
+  pc::File* quantities = files.rewrite(dish_file(".BAI"), "w");
   for (int i = 0; numbers && quantities && i < hyo.shokuhinbangomax; ++i) {
     numbers->printf("%04d\n", hyo.shokuhinbango[i]);
     quantities->printf("%lf\n", static_cast<double>(hyo.shokuhinbairitu[i] / 100));
   }
   if (files.commit()) return true;
-  report_unwritable(ryo);
+  report_unwritable(files.failed_name());
   return false;
 }
 

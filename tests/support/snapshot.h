@@ -17,3 +17,13 @@ inline std::map<std::string, std::string> data_files(const std::string& dir = "d
   }
   return files;
 }
+
+// The data directory made to hold exactly these files again.
+inline void restore_data_files(const std::map<std::string, std::string>& files, const std::string& dir = "data") {
+  std::filesystem::remove_all(dir);
+  for (const auto& [name, bytes] : files) {
+    const std::filesystem::path path = std::filesystem::path(dir) / name;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+}

@@ -306,41 +306,6 @@ TEST_F(DosFile, AWriteThatComesUpShortLeavesTheFileAsItWas) {
   }
 }
 
-TEST_F(DosFile, RewritesReplaceTheirFilesTogetherOrNotAtAll) {
-  put("A.KDT", "old a");
-  put("A.BAI", "old b");
-  {
-    pc::Rewrites set;
-    set.open("A.KDT", "w")->puts("new a\n");
-    set.open("A.BAI", "w")->puts("new b\n");
-    EXPECT_EQ(get("A.KDT"), "old a");  // nothing is in place before the commit
-    EXPECT_TRUE(set.commit());
-  }
-  EXPECT_EQ(get("A.KDT"), "new a\r\n");
-  EXPECT_EQ(get("A.BAI"), "new b\r\n");
-
-  {
-    DiskFull disk(100);
-    pc::Rewrites set;
-    set.open("A.KDT", "w")->puts("short\n");
-    set.open("A.BAI", "w")->puts(std::string(200, 'x'));  // does not fit
-    EXPECT_FALSE(set.commit());
-  }
-  {
-    pc::Rewrites set;
-    set.open("A.KDT", "w")->puts("left\n");
-    EXPECT_EQ(set.open("NODIR\\A.NIN", "w"), nullptr);
-    EXPECT_FALSE(set.commit());
-  }
-  {
-    pc::Rewrites set;
-    set.open("A.KDT", "w")->puts("never committed\n");
-  }
-  EXPECT_EQ(get("A.KDT"), "new a\r\n");
-  EXPECT_EQ(get("A.BAI"), "new b\r\n");
-  EXPECT_EQ(entries(), (Lines{"A.BAI", "A.KDT"}));
-}
-
 TEST_F(DosFile, FlushAndTruncate) {
   put("T.DAT", "abcdef");
   pc::File f;

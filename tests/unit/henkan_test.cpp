@@ -20,6 +20,7 @@
 #include "tests/support/hyoji.h"
 #include "tests/support/kitchen.h"
 #include "tests/support/pausehost.h"
+#include "tests/support/kill.h"
 #include "tests/support/snapshot.h"
 
 namespace {
@@ -277,20 +278,27 @@ TEST_F(Conversion, OrderRecordsThatCannotBeWrittenAreSaid) {
   }
 }
 
-TEST_F(Conversion, ARenameThatFailsPutsTheFoodFilesBack) {
+// Killed at any step of its commit, the conversion leaves the old release's files as they
+// were or the new files with the old ones as .OLD, once the next program has started.
+TEST_F(Conversion, AKillAtAnyStepLeavesTheOldFilesOrTheNewOnes) {
   old_set();
+  TestHost host;
   const auto before = data_files();
-  PauseHost host(u8(u8"FTABLE.DATをFTABLE.OLDにRENAME"), [] { put("FOODNAME.OLD", "in the way"); });
-  run_henkan(host);
-  auto after = data_files();
-  EXPECT_EQ(after.at("FOODNAME.OLD"), "in the way");
-  EXPECT_EQ(after.count("CHUMON.DAT"), 1u);  // the order data has its own check
-  after.erase("FOODNAME.OLD");
-  after.erase("CHUMON.DAT");
-  EXPECT_EQ(after, before);
-  EXPECT_TRUE(shown(host, 3, u8"FOODNAME.OLDにRENAMEできません"));
-  EXPECT_FALSE(shown(host, 2, u8"FOODNAME.DATをFOODNAME.OLDにRENAME"));
-  EXPECT_FALSE(shown(host, 4, u8"変換終了しました"));
+  const auto convert = [] { pc::test::run(henkan); };
+  const int steps = kill_test::steps_of(convert);
+  const auto after = data_files();
+  ASSERT_EQ(after.at("FTABLE.OLD"), before.at("FTABLE.DAT"));
+  ASSERT_EQ(steps, 2 + 1 + 4);  // two temporaries, the journal, two renames and two moves
+  for (int k = 1; k <= steps; ++k) {
+    restore_data_files(before);
+    ASSERT_EQ(kill_test::run_killed_at(k, convert), kill_test::kKilled) << k;
+    kill_test::next_start("data\\");
+    auto now = data_files();
+    now.erase("CHUMON.DAT");
+    auto expected = k <= 2 ? before : after;
+    expected.erase("CHUMON.DAT");
+    EXPECT_TRUE(now == expected) << "killed at step " << k;
+  }
 }
 
 TEST_F(Conversion, AFoodTableThatCannotBeWrittenLeavesTheOldFiles) {

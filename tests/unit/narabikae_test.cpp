@@ -15,6 +15,7 @@
 #include "tests/support/hyoji.h"
 #include "tests/support/kitchen.h"
 #include "tests/support/pausehost.h"
+#include "tests/support/kill.h"
 #include "tests/support/snapshot.h"
 #include "zorv/henkan.h"
 
@@ -311,22 +312,29 @@ TEST_F(Reorder, ANutrientFileThatCannotBeWrittenPutsEverythingBack) {
     run_narabikae();
   }
   EXPECT_EQ(data_files(), before);
-  EXPECT_TRUE(shown(host, 2, u8"現在のMNAME.DATをMNAME.OLDにRENAME"));
+  EXPECT_FALSE(shown(host, 2, u8"現在のMNAME.DATをMNAME.OLDにRENAME"));
   EXPECT_TRUE(shown(host, 3, u8"data\\XGRAPH.DATに書き込めません"));
   EXPECT_FALSE(shown(host, 4, u8"並び替え終了しました"));
 }
 
-TEST_F(Reorder, ARenameThatFailsPutsTheTableBack) {
+// Killed at any step of its commit, the reordering leaves the files as they were or as
+// it makes them, byte for byte, once the next program has started.
+TEST_F(Reorder, AKillAtAnyStepLeavesTheOldFilesOrTheNewOnes) {
   first_two_swapped();
+  TestHost host;
   const auto before = data_files();
-  PauseHost host(u8(u8"現在のFTABLE25.DATをFTABLE25.OLDにRENAME"), [] { put("MNAME.OLD", "in the way"); });
-  run_narabikae();
-  auto after = data_files();
-  EXPECT_EQ(after.at("MNAME.OLD"), "in the way");
-  after.erase("MNAME.OLD");
-  EXPECT_EQ(after, before);
-  EXPECT_TRUE(shown(host, 3, u8"MNAME.OLDにRENAMEできません"));
-  EXPECT_FALSE(shown(host, 4, u8"並び替え終了しました"));
+  const auto reorder = [] { pc::test::run(narabikae); };
+  const int steps = kill_test::steps_of(reorder);
+  const auto after = data_files();
+  ASSERT_EQ(after.at("FTABLE25.OLD"), before.at("FTABLE25.DAT"));
+  const int temporaries = 2 + 4;  // the table, MNAME.DAT and the four nutrient files
+  ASSERT_EQ(steps, temporaries + 1 + 2 + temporaries);
+  for (int k = 1; k <= steps; ++k) {
+    restore_data_files(before);
+    ASSERT_EQ(kill_test::run_killed_at(k, reorder), kill_test::kKilled) << k;
+    kill_test::next_start("data\\");
+    EXPECT_TRUE(data_files() == (k <= temporaries ? before : after)) << "killed at step " << k;
+  }
 }
 
 // Lines move whole: their bytes, with each line end (the LF and the CRs before it)

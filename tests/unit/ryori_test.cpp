@@ -243,7 +243,7 @@ TEST_F(Dishes, ADishThatCannotBeWrittenLeavesItsFilesAsTheyWere) {
   ryorigroupbango = 1;  // 主菜: no directory to write into
   Ryo r;
   EXPECT_FALSE(r.ryorisave(1));
-  EXPECT_TRUE(screen_has(u8"data\\主菜\\1.RYOに書き込めません"));
+  EXPECT_TRUE(screen_has(u8"data\\主菜\\料理一覧.DATに書き込めません"));  // the first file it could not write
   ryorigroupbango = 0;
   EXPECT_EQ(get("主食\\1.RYO"), crlf({"0001"}));
 }

@@ -1,0 +1,32 @@
+// The journal of a save that was cut off: whatever it holds, finishing it touches only
+// files below the data directory, a rewrite's only through its own temporary, a move only
+// within one folder.
+#include <cstdlib>
+#include <vector>
+
+#include "fuzz/harness.h"
+#include "platform/commit.h"
+
+namespace {
+
+bool below(const std::string& name) {
+  return !name.empty() && name[0] != '/' && name.find("..") == std::string::npos;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::vector<pc::JournalStep> steps;
+  if (!pc::read_journal(fuzz::bytes(data, size), steps)) return 0;
+  for (const pc::JournalStep& s : steps) {
+    if (!below(s.to)) std::abort();
+    if (s.kind == pc::JournalStep::CutBack) {
+      if (s.length < -1) std::abort();
+      continue;
+    }
+    if (!below(s.from)) std::abort();
+    const size_t folder = s.to.rfind('/') + 1;
+    if (s.from.compare(0, folder, s.to, 0, folder) != 0 || s.from.find('/', folder) != std::string::npos) std::abort();
+  }
+  return 0;
+}

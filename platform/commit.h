@@ -1,0 +1,100 @@
+// Saves that change several files of the data directory at once, made all or nothing
+// even when the program is killed half-way, through a journal in the directory's
+// ".lock\" folder.
+//
+// A set of rewrites writes every file to a temporary beside it. Only when all of them are
+// whole does the journal name them; then the temporaries are renamed over their files and
+// the journal is removed. A journal found later is finished: its renames are repeated (a
+// temporary that is gone was renamed already), so the set becomes the new one.
+//
+// A set of appends records every file's length in the journal before the first byte is
+// appended, and removes the journal when all are written. A journal found later cuts every
+// file back to its length (a file that was not there is removed): the set is as it was.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dosfile.h"
+
+namespace pc {
+
+// One step of a journal: what finishing it does to a file of the set, names relative to
+// the data directory.
+struct JournalStep {
+  enum Kind { Replace, Move, CutBack };
+  Kind kind = Replace;
+  std::string from;  // Replace: the temporary; Move: the old name
+  std::string to;    // the file the step puts in place, moves to, or cuts back
+  long length = -1;  // CutBack: the length before the appends, -1 when the file was not there
+};
+
+class Commit {
+ public:
+  // dos_dir is the data directory prefix, as the data file names begin with it; every
+  // file of the set lies below it.
+  explicit Commit(std::string_view dos_dir);
+  ~Commit();  // what was not committed is thrown away, and nothing changes
+  Commit(const Commit&) = delete;
+  Commit& operator=(const Commit&) = delete;
+
+  // The next file of a set of rewrites, opened with "w" or "wb"; nullptr when it cannot be.
+  File* rewrite(std::string_view dos_name, const char* mode);
+  // A file of the set that takes a new name, when that name is free (a backup copy).
+  void move(std::string_view dos_from, std::string_view dos_to);
+  // Bytes appended to a file by a set of appends. A file that ends inside a record of
+  // record_size bytes is first cut back to its whole records.
+  void append(std::string_view dos_name, std::string_view bytes, long record_size = 1);
+  // False when a file could not be opened or written; every file is then as it was.
+  bool commit();
+  // The DOS name of the file that could not be written, or of the journal.
+  const std::string& failed_name() const { return failed_name_; }
+
+ private:
+  struct Step;
+  bool relative(std::string& path) const;
+  bool journal_step(const Step& s, JournalStep& named) const;
+  void fail(const std::string& dos_name);
+  std::string journal_dos_name() const;
+  void abandon();
+  bool commit_rewrites();
+  bool commit_appends();
+
+  SignalsHeld held_;
+  std::string dir_;  // host path of the data directory prefix
+  std::vector<std::unique_ptr<File>> files_;
+  std::vector<Step> steps_;
+  std::string dos_dir_;
+  std::string failed_name_;
+  bool failed_ = false;
+};
+
+enum class Journal {
+  None,        // no save was cut off
+  Finished,    // a save that was cut off is now whole, or undone
+  Unfinished,  // its journal stays: a file could not be renamed or cut back
+  Unreadable,  // the journal is not one this system wrote; it is left as it is
+};
+
+// Finishes the save a journal in the data directory names; one look at the journal's
+// name when there is none. Before a set of files is read.
+Journal finish_journal(std::string_view dos_dir);
+// The temporaries of rewrites that were cut off before their journal was written, in the
+// data directory and the folders in it. At start, after finish_journal.
+void remove_temporaries(std::string_view dos_dir);
+
+// The host path of the journal, for messages.
+std::string journal_path(std::string_view dos_dir);
+
+// The steps of a journal's bytes; false when they are not a journal this system wrote,
+// or name a file outside the data directory.
+bool read_journal(std::string_view bytes, std::vector<JournalStep>& steps);
+
+// Called after each step of a commit ("temporary", "journal", "rename", "append"), for
+// the tests that stop a save at each of them; none by default.
+using CommitStepHook = void (*)(const char* step);
+void set_commit_step_hook(CommitStepHook hook);
+
+}  // namespace pc
