@@ -68,15 +68,14 @@ int whole_chars(std::string_view s, int max) {
 }
 
 // The text of a field of len cells at a 0-based screen position. Bytes are cells: a
-// double-byte character takes two.
+// double-byte character takes two. A text longer than the field is kept as it is until
+// the user changes it; the change is made to what the field shows.
 class TextField {
  public:
   TextField(char* buf, int len, int x, int y, uint8_t text_attr, uint8_t erase_attr)
-      : buf_(buf), len_(len), x_(x), y_(y), text_attr_(text_attr), erase_attr_(erase_attr) {
-    buf_[whole_chars(buf_, len_)] = '\0';
-  }
+      : buf_(buf), len_(len), x_(x), y_(y), text_attr_(text_attr), erase_attr_(erase_attr) {}
 
-  int size() const { return static_cast<int>(std::strlen(buf_)); }
+  int size() const { return whole_chars(buf_, len_); }
 
   int width_at(int i) const {
     return is_lead(static_cast<uint8_t>(buf_[i])) && i + 1 < size() ? 2 : 1;
@@ -97,12 +96,14 @@ class TextField {
   }
 
   void erase(int i) {
+    cut();
     const int old = size();
     for (int w = width_at(i); w > 0; --w) strdelc(buf_, i);
     redraw(i, old);
   }
 
   void clear() {
+    cut();
     buf_[0] = '\0';
     blank(0, len_);
   }
@@ -110,6 +111,7 @@ class TextField {
   // Puts a character of one or two bytes at h; false when it does not fit the field.
   bool put(int h, const uint8_t* ch, int w, bool insert) {
     if (h + w > len_) return false;
+    cut();
     const int old = size();
     if (h < old && insert) {
       insert_at(h, ch, w);
@@ -121,6 +123,15 @@ class TextField {
   }
 
  private:
+  // The text beyond the field goes, from the buffer and from the cells that showed it.
+  void cut() {
+    const int kept = size();
+    const int whole = static_cast<int>(std::strlen(buf_));
+    if (whole == kept) return;
+    blank(kept, whole - kept);
+    buf_[kept] = '\0';
+  }
+
   void insert_at(int h, const uint8_t* ch, int w) {
     std::string text(buf_);
     text.insert(static_cast<size_t>(h), reinterpret_cast<const char*>(ch), static_cast<size_t>(w));

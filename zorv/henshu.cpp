@@ -53,6 +53,7 @@ void move_row(int from, int to) {
   std::copy(std::begin(hyo.element[from]), std::end(hyo.element[from]), std::begin(hyo.element[to]));
   hyo.haiki[to] = hyo.haiki[from];
   hyo.gun[to] = hyo.gun[from];
+  hyo.unread[to] = hyo.unread[from];
   if (hyo.shokuhinbango[from] <= 0) hyo.shokuhinname[to] = hyo.shokuhinname[from];
 }
 
@@ -105,7 +106,8 @@ void put_row(const SavedRow& r, int i) {
 
 class Editor {
  public:
-  Editor(int& ryorinameflag, int xl, int rkflag) : ryorinameflag_(ryorinameflag), xl_(xl), rkflag_(rkflag) {
+  Editor(int& ryorinameflag, int xl, int rkflag, const SaveFromEditor& save)
+      : ryorinameflag_(ryorinameflag), xl_(xl), rkflag_(rkflag), save_(save) {
     char format[32];
     std::snprintf(format, sizeof format, "%%%slf", kKeta);
     quantity_format_ = format;
@@ -253,7 +255,8 @@ class Editor {
     if (now_ < hyo.shokuhinbangomax) hyo.shokuhinbairitu[now_] = static_cast<float>(value);
   }
 
-  // Return. A plan without categories in 内訳.dat needs no diners to be saved.
+  // Return. A plan without categories in 内訳.dat needs no diners to be saved. A save
+  // that does not happen has said why, and editing goes on.
   void finish() {
     Ryo().total();
     draw();
@@ -263,6 +266,7 @@ class Editor {
       remind(no_name, no_diners);
       return;
     }
+    if (save_ && !save_()) return;
     now_ = -2;
   }
 
@@ -464,6 +468,7 @@ class Editor {
   int& ryorinameflag_;
   int xl_;
   int rkflag_;
+  const SaveFromEditor& save_;
   int now_ = 0;
   int sento_ = 0;
   int xsento_ = 0;
@@ -476,23 +481,20 @@ class Editor {
 
 }  // namespace
 
-MessageBox::MessageBox() {
-  WINopen(&w_, 4, 11, 77, 14, kWinCurved, 7, 2);
-  locate(4, 11, 1);
+int Ryo::ryori_tese(int& ryorinameflag, const SaveFromEditor& save) {
+  return ryori_kondate_edit(ryorinameflag, 25, 0, save);
 }
 
-MessageBox::~MessageBox() { WINclose(&w_); }
-
-int Ryo::ryori_tese(int& ryorinameflag) { return ryori_kondate_edit(ryorinameflag, 25, 0); }
-
-int Ryo::kondate_tese(int& ryorinameflag, int teseflag) { return ryori_kondate_edit(ryorinameflag, 25, teseflag); }
+int Ryo::kondate_tese(int& ryorinameflag, int teseflag, const SaveFromEditor& save) {
+  return ryori_kondate_edit(ryorinameflag, 25, teseflag, save);
+}
 
 // A rename left with ESC is taken back, so that no later save of the group's list
 // writes it.
-int Ryo::ryori_kondate_edit(int& ryorinameflag, int xl, int rkflag) {
+int Ryo::ryori_kondate_edit(int& ryorinameflag, int xl, int rkflag, const SaveFromEditor& save) {
   rkflag_now = rkflag;
   const FixedStr<40> entry_before(current_entry());
-  const int result = Editor(ryorinameflag, xl, rkflag).run();
+  const int result = Editor(ryorinameflag, xl, rkflag, save).run();
   if (rkflag == 0 && result == -1 && ryoribango >= 1 && ryoribango <= kRyoriMax) {
     ryoriname[ryoribango - 1] = entry_before;
   }

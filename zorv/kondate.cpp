@@ -66,6 +66,7 @@ bool Ryo::kondate_save() {
     report_bad_namae(kondatename);
     return false;
   }
+  if (!foods_read()) return false;
   const std::string folder = datapath("KONDATE");
   if (!pc::file_exists(folder)) pc::dos_mkdir(folder);
   pc::Commit files(loadfpath());

@@ -14,6 +14,7 @@
 #include "common/youbi.h"
 #include "platform/dosfile.h"
 #include "platform/machine.h"
+#include "platform/sjis.h"
 #include "ryori.h"
 
 namespace {
@@ -84,6 +85,29 @@ void delete_plan(std::string_view name) {
   }
 }
 
+bool plan_exists(std::string_view name) {
+  for (const char* extension : {".KDT", ".CMR"}) {
+    std::string path = datapath("KONDATE\\");
+    path += name;
+    path += extension;
+    if (pc::file_exists(path)) return true;
+  }
+  return false;
+}
+
+// The plan under the name it has in the editor. Another plan of that name is replaced
+// only when the user says so; いいえ goes back to the editor.
+bool save_plan(Ryo& r, std::string_view opened) {
+  const std::string_view name = kondatename;
+  if (!pc::equal_ignoring_ascii_case(name, opened) && plan_exists(name)) {
+    char question[64];
+    std::snprintf(question, sizeof question, "%sはすでにあります。置き換えますか", kondatename.c_str());
+    if (confirm1(20, 10, question) != 1) return false;
+  }
+  const MessageBox box;
+  return r.kondate_save();
+}
+
 }  // namespace
 
 void kondateshinki() {
@@ -95,7 +119,7 @@ void kondateshinki() {
   Ryo r;
   r.initgroup();
   int ryorinameflag = 0;
-  if (r.kondate_tese(ryorinameflag, 1) == -2) r.kondate_save();
+  r.kondate_tese(ryorinameflag, 1, [&] { return save_plan(r, ""); });
   clear_screens();
 }
 
@@ -106,8 +130,9 @@ void kondatetese() {
   r.initgroup();
   while (dirfnameselect("KONDATE", ".KDT", 0) == -2) {
     if (!open_plan(r)) continue;
+    const std::string opened(kondatename);
     int ryorinameflag = 0;
-    if (r.kondate_tese(ryorinameflag, 2) == -2) r.kondate_save();
+    r.kondate_tese(ryorinameflag, 2, [&] { return save_plan(r, opened); });
   }
   clear_screens();
 }

@@ -34,6 +34,9 @@ constexpr size_t kHeaderMax = 39;
 // line is written back as it was.
 FixedStr<11> refused_groupname[kGroupMax];
 
+// The current group's list was longer than the table holds, so none of it was loaded.
+bool ryorilist_refused = false;
+
 std::string group_list_path() { return datapath("環境設定.DAT"); }
 
 std::string dish_list_path() { return group_dir(ryorigroupbango) + "\\料理一覧.DAT"; }
@@ -93,7 +96,8 @@ void row_from_food(int i, int n) {
   float values[kEiyosoMax];
   float haiki;
   int gun;
-  if (n < 1 || n > lastshokuhinbango() || !read_shokuhinelement(values, haiki, gun, n)) {
+  hyo.unread[i] = n < 1 || n > lastshokuhinbango() || !read_shokuhinelement(values, haiki, gun, n);
+  if (hyo.unread[i]) {
     for (float& v : hyo.element[i]) v = 0;
     hyo.haiki[i] = 0;
     hyo.gun[i] = 0;
@@ -161,6 +165,7 @@ void Ryo::makedir(int x, int y) {
 void Ryo::ryoriload() {
   const std::string path = dish_list_path();
   pc::File f;
+  ryorilist_refused = false;
   if (!f.open(path, "r")) {
     locate(40, 1, 0);
     pc::con_printf("[%-8s]には料理ﾃﾞｰﾀ未登録です", ryorigroupname[ryorigroupbango].c_str());
@@ -170,11 +175,13 @@ void Ryo::ryoriload() {
 }
 
 Loaded Ryo::ryoriload(pc::File& f, const std::string& path) {
+  ryorilist_refused = false;
   std::vector<std::string> entries;
   std::string line;
   while (read_text_line(f, line, kEntryLine)) {
     if (entries.size() == kRyoriMax) {
       report_too_long(path.c_str(), kRyoriMax);
+      ryorilist_refused = true;
       return Loaded::TooLong;
     }
     entries.push_back(line);
@@ -184,8 +191,10 @@ Loaded Ryo::ryoriload(pc::File& f, const std::string& path) {
   return Loaded::Ok;
 }
 
+// A list that was refused for its length takes no new dish: the new one would be
+// numbered as if the list were empty.
 bool Ryo::ryori_shinki() {
-  if (ryoribangomax >= kRyoriMax) {
+  if (ryorilist_refused || ryoribangomax >= kRyoriMax) {
     report_too_long(dish_list_path().c_str(), kRyoriMax);
     return false;
   }
@@ -245,8 +254,26 @@ int Ryo::add_ryori_rows() {
   return initshokuhin(1);
 }
 
+bool foods_read() {
+  for (int i = 0; i < hyo.shokuhinbangomax; ++i) {
+    if (hyo.shokuhinbango[i] <= 0 || !hyo.unread[i]) continue;
+    for (const char* name : {"FTABLE25.DAT", "FNAME40.DAT"}) {
+      const std::string path = datapath(name);
+      if (pc::file_exists(path)) continue;
+      pc::con_printf("%sがないので保存できません", path.c_str());
+      pc::sleep_seconds(2);
+      return false;
+    }
+    pc::con_printf("食品番号%dの値が読めないので保存できません", hyo.shokuhinbango[i]);
+    pc::sleep_seconds(2);
+    return false;
+  }
+  return true;
+}
+
 // The list, the .RYO and the .BAI are replaced together, or none of them.
 bool Ryo::ryorisave(int ryorinameflag) {
+  if (!foods_read()) return false;
   pc::Commit files(loadfpath());
   const std::string ryo = dish_file(".RYO");
   if (ryorinameflag == 1) {
@@ -266,6 +293,7 @@ bool Ryo::ryorisave(int ryorinameflag) {
 }
 
 void Ryo::elementclr(int ii) {
+  hyo.unread[ii] = false;
   for (float& v : hyo.element[ii]) v = 0;
   hyo.haiki[ii] = 0;
   hyo.gun[ii] = 0;

@@ -5,12 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "common/bairitu.h"
 #include "common/eiyoso.h"
 #include "common/fixedstr.h"
+#include "common/message.h"
 #include "common/toolkit.h"
 
 constexpr int kGroupMax = 50;  // dish groups
@@ -36,6 +38,7 @@ struct WorkTable {
   float haiki[kSlots] = {};              // waste rate, percent
   int16_t gun[kSlots] = {};              // food group
   FixedStr<40> shokuhinname[kSlots];     // the food's name as last shown, or the header text
+  bool unread[kSlots] = {};              // a food row whose values could not be read
   int16_t shokuhinbangomax = 0;
 };
 extern WorkTable hyo;
@@ -48,6 +51,13 @@ extern FixedStr<3> you;
 // Converted servings and head count of the plan.
 extern float ninzu;
 extern int16_t orgninzu;
+
+// True when the values of every food row of the working table were read; the first
+// row without them is said.
+bool foods_read();
+
+// The save the editor runs on Return: false when nothing was saved.
+using SaveFromEditor = std::function<bool()>;
 
 // What initshokuhin gives back.
 constexpr int kRyoriLoaded = 1;
@@ -75,6 +85,8 @@ class Ryo {
   void elementclr(int ii);
 
   // Menu plans (KONDATE\).
+  // A dish or plan is saved only when the values of every food row were read: a row
+  // without them is said, and nothing is written.
   bool kondate_save();
   Loaded load_kondate();
   Loaded load_kondate(pc::File& kdt, pc::File& bai, pc::File& nin);
@@ -90,10 +102,12 @@ class Ryo {
   int listdel();
 
   // The editor of a dish (rkflag 0), a new plan (1) or a loaded plan (2): -2 when the
-  // user asked to save, -1 when left without. A TAB rename sets ryorinameflag to 1.
-  int ryori_tese(int& ryorinameflag);
-  int kondate_tese(int& ryorinameflag, int teseflag);
-  int ryori_kondate_edit(int& ryorinameflag, int xl, int rkflag);
+  // user asked to save and save (when given) saved, -1 when left without. A save that
+  // does not happen says why inside the editor, and editing goes on. A TAB rename sets
+  // ryorinameflag to 1.
+  int ryori_tese(int& ryorinameflag, const SaveFromEditor& save = {});
+  int kondate_tese(int& ryorinameflag, int teseflag, const SaveFromEditor& save = {});
+  int ryori_kondate_edit(int& ryorinameflag, int xl, int rkflag, const SaveFromEditor& save = {});
   void shokuhin_ins(int ins, int new_s_bango);
   void shokuhin_del(int del);
 
@@ -105,20 +119,6 @@ class Ryo {
 
 // The window the editor draws its rows in.
 extern WINDOW ryori_window;
-
-// A box across the middle of the editor that the console writes into while it is open:
-// a message said inside the editor stands there for its pause, and the rows under it
-// come back when it closes.
-class MessageBox {
- public:
-  MessageBox();
-  ~MessageBox();
-  MessageBox(const MessageBox&) = delete;
-  MessageBox& operator=(const MessageBox&) = delete;
-
- private:
-  WINDOW w_;
-};
 
 // The dishes chosen in one dish reading, with their groups, and the window that shows
 // them while the reading runs.

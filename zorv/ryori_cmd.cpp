@@ -16,12 +16,20 @@ void clear_screens() {
   clear_screen();
 }
 
+// What stops the save is said inside the editor.
+bool save_dish(Ryo& r, int ryorinameflag) {
+  const MessageBox box;
+  return r.ryorisave(ryorinameflag);
+}
+
 }  // namespace
 
+// A group list longer than the table is said and left as it is: the editor would show
+// none of it and write that back.
 void ryorigroup() {
   const SubmenuArea area;
   Ryo r;
-  r.initgroup();
+  if (r.initgroup() == Loaded::TooLong) return;
   if (r.groupdisp(40, 1) == -2) {
     if (r.savegroup()) r.makedir(40, 1);
   } else {
@@ -38,7 +46,7 @@ void ryorishinki() {
   while (r.initryori(40, 1) == -2) {
     if (!new_dish(r)) continue;
     int ryorinameflag = 0;
-    if (r.ryori_tese(ryorinameflag) == -2) r.ryorisave(1);
+    r.ryori_tese(ryorinameflag, [&] { return save_dish(r, 1); });
   }
   clear_screens();
 }
@@ -50,7 +58,7 @@ void ryoritese() {
   while (r.initryori(40, 1) == -2) {
     while (r.ryoridisp(43, 3) == -2) {
       int ryorinameflag = 0;
-      if (r.ryori_tese(ryorinameflag) == -2) r.ryorisave(ryorinameflag);
+      r.ryori_tese(ryorinameflag, [&] { return save_dish(r, ryorinameflag); });
     }
   }
   clear_screens();

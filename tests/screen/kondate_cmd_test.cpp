@@ -108,11 +108,21 @@ TEST_F(PlanCommands, ANewPlanStartsWithoutThePreviousPlansDate) {
   EXPECT_TRUE(screen_has(u8"献立編集[]  給食人数:   0   0/ 0/ 0()の献立"));
 }
 
-TEST_F(PlanCommands, APlanIsSavedWithoutCategoriesAndReplacesOneOfTheSameName) {
+// Another plan of the name is replaced only after the question; いいえ goes back to the
+// editor, where ESC leaves it.
+TEST_F(PlanCommands, APlanIsSavedWithoutCategoriesAndReplacesOneOfTheSameNameWhenTold) {
   std::filesystem::remove(pc::host_path("data\\内訳.dat"));
   plan("AG950215", {{1, 100}, {2, 100}});
-  TestHost host(Keys().text("\tAG950215").key(Key::Ins).text("3\r").key(Key::Esc).text("\r"));
-  EXPECT_TRUE(run(host, kondateshinki));
+  const std::string kept = get("KONDATE\\AG950215.KDT");
+  const Keys new_plan = Keys().text("\tAG950215").key(Key::Ins).text("3\r").key(Key::Esc).text("\r");
+  TestHost no(Keys(new_plan).text("2").key(Key::Esc));
+  int questions = 0;
+  no.on_key_wait = [&] { questions += screen_has(u8"AG950215はすでにあります。置き換えますか") ? 1 : 0; };
+  EXPECT_TRUE(run(no, kondateshinki));
+  EXPECT_GT(questions, 0);
+  EXPECT_EQ(get("KONDATE\\AG950215.KDT"), kept);
+  TestHost yes(Keys(new_plan).text("1"));
+  EXPECT_TRUE(run(yes, kondateshinki));
   EXPECT_EQ(get("KONDATE\\AG950215.KDT"), crlf({"0003"}));
   EXPECT_EQ(get("KONDATE\\AG950215.NIN"), crlf({"0", "0", "0", "0", "0", "0"}));
 }

@@ -76,7 +76,11 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"LeftStepsOverADoubleWidthCharacter", "漢a", 5,
                  right(1).key(Key::Left).text("XY\r"), "XYa", 13, u8"XYa"},
         EditCase{"InsertInTheMiddle", "ac", 5, right(1).key(Key::Ins).text("b\r"), "abc", 13, u8"abc"},
-        EditCase{"LeadByteWithoutPartnerIsDropped", "ab\x88", 5, Keys().text("\r"), "ab", 13, u8"ab"},
+        EditCase{"LeadByteWithoutPartnerStaysUntilTypedIn", "ab\x88", 5, Keys().text("\r"), "ab\x88", 13, u8"ab"},
+        EditCase{"LeadByteWithoutPartnerIsDroppedByTyping", "ab\x88", 5, right(2).text("c\r"), "abc", 13, u8"abc"},
+        EditCase{"ATooLongTextIsKeptWhenTheCursorOnlyPasses", "ab漢cd", 3, right(1).key(Key::Down), "ab漢cd", 24,
+                 u8"ab漢cd"},
+        EditCase{"ATooLongTextIsCutWhereTheUserTypes", "ab漢cd", 3, Keys().text("x\r"), "xb", 13, u8"xb"},
         EditCase{"EscEnds", "ab", 5, Keys().text("\033"), "ab", 27, u8"ab"},
         EditCase{"CursorUpEndsWithItsFieldCode", "ab", 5, Keys().key(Key::Up), "ab", 5, u8"ab"},
         EditCase{"RollDownEndsWithItsFieldCode", "ab", 5, Keys().key(Key::RollDown), "ab", 3, u8"ab"}),
@@ -127,14 +131,6 @@ TEST(Readstr, StartOnTheSecondByteOfADoubleWidthCharacterMovesBack) {
   int pos = 3;
   EXPECT_EQ(__readstr(buf, 5, kX, kY, &pos, 0, 7, 0), 13);
   EXPECT_STREQ(buf, "aX ");
-}
-
-TEST(Readstr, TooLongTextIsCutToTheField) {
-  pc::test::TestHost host(Keys().text("\r"));
-  tinit();
-  char buf[16] = "ab漢cd";
-  EXPECT_EQ(readstr(buf, 3, kX, kY, 0), 13);
-  EXPECT_STREQ(buf, "ab");
 }
 
 TEST(Readstr, CursorShapeFollowsInsertMode) {
