@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/env.h"
+#include "common/hozon.h"
 #include "common/menu.h"
 #include "common/namae.h"
 #include "platform/machine.h"
@@ -33,6 +34,7 @@ int sign(int v) { return (v > 0) - (v < 0); }
 int cmrcount() { return std::clamp(cmrmax + 1, 0, kCmrNameMax); }
 
 int cmrnameload(std::string_view yymmdd) {
+  finish_saves();
   if (!namae_ok(yymmdd)) {
     locate(kMessageX, kNoMatchY, 0);
     report_bad_namae(yymmdd);

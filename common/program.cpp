@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "env.h"
+#include "hozon.h"
 #include "menu.h"
 #include "toolkit.h"
 #include "platform/machine.h"
@@ -16,6 +17,7 @@ Program::Program(bool text25)
   if (text25) cscreen(0);
   pc::screen().plane_clear();  // the graphics plane behind the text
   initenv();
+  finish_saves_at_start();
 }
 
 void Program::end(int status) const {

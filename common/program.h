@@ -2,7 +2,8 @@
 #pragma once
 
 // Start-up, in order: the EMS request, the clock and today's date, break checking off,
-// the text screen (set to 25 lines when text25), the graphics plane, the data directory.
+// the text screen (set to 25 lines when text25), the graphics plane, the data directory
+// with the saves that were cut off finished.
 class Program {
  public:
   explicit Program(bool text25);

@@ -94,20 +94,23 @@ bool read_all(const std::string& path, std::string& bytes) {
 
 // The file back at its length before the appends; one that was not there goes.
 bool cut_back(const std::string& path, long length) {
-  if (length < 0) return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+  if (length < 0) return host_size(path) < 0 || ::unlink(path.c_str()) == 0;
   const long size = host_size(path);
   if (size <= length) return true;
   return ::truncate(path.c_str(), length) == 0;
 }
 
+enum class Appended { Done, NotOpened, NotWritten };
+
 // The whole records of a file (of length whole, -1 when it was not there) and the bytes
 // after them.
-bool append_to(const std::string& path, long whole, std::string_view bytes) {
-  if (whole >= 0 && !cut_back(path, whole)) return false;
+Appended append_to(const std::string& path, long whole, std::string_view bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  const bool ok = write_all(fd, bytes);
-  return ::close(fd) == 0 && ok;
+  if (fd < 0) return Appended::NotOpened;
+  bool ok = whole < 0 || ::ftruncate(fd, whole) == 0;
+  ok = ok && write_all(fd, bytes);
+  ok = ::close(fd) == 0 && ok;
+  return ok ? Appended::Done : Appended::NotWritten;
 }
 
 // ---- names in the journal: relative to the data directory, Shift-JIS, '\' between folders
@@ -298,8 +301,11 @@ struct Commit::Step {
 
 Commit::Commit(std::string_view dos_dir) : dir_(host_path(dos_dir)), dos_dir_(dos_dir) {}
 
-void Commit::fail(const std::string& dos_name) {
-  if (failed_name_.empty()) failed_name_ = dos_name;
+void Commit::fail(const std::string& dos_name, bool at_open) {
+  if (failed_name_.empty()) {
+    failed_name_ = dos_name;
+    failed_to_open_ = at_open;
+  }
   failed_ = true;
 }
 
@@ -309,7 +315,7 @@ File* Commit::rewrite(std::string_view dos_name, const char* mode) {
   auto f = std::make_unique<File>();
   const bool rewrite = mode != nullptr && mode[0] == 'w';
   if (!rewrite || !f->open(dos_name, mode)) {
-    fail(std::string(dos_name));
+    fail(std::string(dos_name), true);
     return nullptr;
   }
   Step s;
@@ -410,7 +416,8 @@ bool Commit::commit_appends() {
   size_t done = 0;
   for (; done < steps_.size() && !failed_; ++done) {
     const Step& s = steps_[done];
-    if (!append_to(s.step.to, s.step.length, s.bytes)) fail(s.dos_name);
+    const Appended appended = append_to(s.step.to, s.step.length, s.bytes);
+    if (appended != Appended::Done) fail(s.dos_name, appended == Appended::NotOpened);
     step_done("append");
   }
   bool as_before = true;

@@ -49,14 +49,16 @@ class Commit {
   void append(std::string_view dos_name, std::string_view bytes, long record_size = 1);
   // False when a file could not be opened or written; every file is then as it was.
   bool commit();
-  // The DOS name of the file that could not be written, or of the journal.
+  // The DOS name of the file that could not be written, or of the journal; and whether
+  // that file could not even be opened.
   const std::string& failed_name() const { return failed_name_; }
+  bool failed_to_open() const { return failed_to_open_; }
 
  private:
   struct Step;
   bool relative(std::string& path) const;
   bool journal_step(const Step& s, JournalStep& named) const;
-  void fail(const std::string& dos_name);
+  void fail(const std::string& dos_name, bool at_open = false);
   std::string journal_dos_name() const;
   void abandon();
   bool commit_rewrites();
@@ -68,6 +70,7 @@ class Commit {
   std::vector<Step> steps_;
   std::string dos_dir_;
   std::string failed_name_;
+  bool failed_to_open_ = false;
   bool failed_ = false;
 };
 

@@ -11,6 +11,7 @@
 #include "common/chumon.h"
 #include "common/eiyoso.h"
 #include "common/env.h"
+#include "common/hozon.h"
 #include "common/insatu.h"
 #include "common/kondatefile.h"
 #include "common/menu.h"
@@ -331,6 +332,7 @@ void dkondate() {
 }
 
 Ichinichi daykondate(char* yymmdd) {
+  finish_saves();
   Meal meals[kMeals];
   if (!find_meals(yymmdd, meals)) {
     yymmdd[0] = '\0';

@@ -5,6 +5,7 @@
 
 #include "common/bairitu.h"
 #include "common/env.h"
+#include "common/hozon.h"
 #include "common/kondatefile.h"
 #include "common/namae.h"
 #include "common/textline.h"
@@ -96,6 +97,7 @@ bool Ryo::kondate_save() {
 // Nothing of the table changes until all three files are read: a plan never shows the
 // rows of the plan opened before it.
 Loaded Ryo::load_kondate() {
+  finish_saves();
   pc::File kdt, bai, nin;
   if (!open_or_say(kdt, plan_file(".KDT")) || !open_or_say(bai, plan_file(".BAI")) ||
       !open_or_say(nin, plan_file(".NIN"))) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/env.h"
+#include "common/hozon.h"
 #include "common/menu.h"
 #include "common/namae.h"
 #include "common/shokuhin.h"
@@ -163,6 +164,7 @@ void Ryo::makedir(int x, int y) {
 }
 
 void Ryo::ryoriload() {
+  finish_saves();
   const std::string path = dish_list_path();
   pc::File f;
   ryorilist_refused = false;
@@ -207,6 +209,7 @@ bool Ryo::ryori_shinki() {
 }
 
 int Ryo::initshokuhin(int rkflag) {
+  finish_saves();
   const std::string ryo_path = dish_file(".RYO");
   const std::string bai_path = dish_file(".BAI");
   pc::File ryo, bai;

@@ -10,6 +10,7 @@
 #include "chumonsho.h"
 #include "common/eiyoso.h"
 #include "common/env.h"
+#include "common/hozon.h"
 #include "common/menu.h"
 #include "common/shokuhin.h"
 #include "platform/keyboard.h"
@@ -198,7 +199,15 @@ class Sheet {
 bool load_sheet(int now) {
   std::string path = datapath(std::to_string(now).c_str());
   path += ".CHU";
-  const long n = filelen(path) / static_cast<long>(kChumonSize);
+  const long size = filelen(path);
+  const long n = size / static_cast<long>(kChumonSize);
+  if (size % static_cast<long>(kChumonSize) != 0) {
+    // Outside damage: the tail was never a line, and the next order lines replace it.
+    const Shirase box;
+    pc::con_printf("%sの最後の%ldﾊﾞｲﾄは1行に足りないので読みません", path.c_str(),
+                   size % static_cast<long>(kChumonSize));
+    pc::sleep_seconds(2);
+  }
   if (n > kChumonGyoMax) {
     const Shirase box;
     pc::con_printf("注文書ﾃﾞｰﾀが%dをこえています(%ld)\n", kChumonGyoMax, n);
@@ -299,6 +308,7 @@ void chu_ichigyodisp(WINDOW* w, int j, int tate) {
 }
 
 void kakuchumonshodisp(int now) {
+  finish_saves();
   if (now < 0 || now >= kMiseMax || !load_sheet(now)) return;
   Sheet(now, chumongyomax).run();
 }

@@ -6,10 +6,12 @@
 #include "chumonsakusei.h"
 #include "common/bairitu.h"
 #include "common/env.h"
+#include "common/hozon.h"
 #include "common/kondatefile.h"
 #include "common/menu.h"
 #include "common/textline.h"
 #include "common/uchiwake.h"
+#include "platform/commit.h"
 #include "platform/machine.h"
 
 namespace {
@@ -35,57 +37,28 @@ std::string plan_path(std::string_view name, const char* kakuchosi) {
 
 size_t rows_of(const Kondatechu& k) { return std::min(k.shokuhinbango.size(), k.shokuhinbairitu.size()); }
 
-// An order-line file as it was before the plan: its length, -1 when it was not there.
-struct Before {
-  int shop;
-  long size;
-};
-
-bool put_back(const Before& b) {
-  const std::string path = chu_path(b.shop);
-  if (pc::file_size(path) <= b.size) return true;
-  if (b.size < 0) return pc::dos_remove(path);
-  pc::File f;
-  return f.open(path, "rb+") && f.truncate(b.size) && f.close();
-}
-
-void put_back_all(const std::vector<Before>& files) {
-  for (const Before& b : files) {
-    if (put_back(b)) continue;
-    message_line();
-    report_unwritable(chu_path(b.shop));
-  }
-}
-
-// The lines behind the file's end; a failure is said and leaves the file as it was.
-bool append(const std::string& path, const std::vector<Chumon>& lines) {
-  pc::File f;
-  if (!f.open(path, "ab")) {
-    message_line();
-    pc::con_printf("%sをopenできません\n", path.c_str());
-    pc::sleep_seconds(1);
-    return false;
-  }
-  std::vector<uint8_t> bytes(lines.size() * kChumonSize);
-  for (size_t n = 0; n < lines.size(); ++n) pack_chumon(lines[n], bytes.data() + n * kChumonSize);
-  f.write(bytes.data(), bytes.size());
-  if (f.close()) return true;
-  message_line();
-  report_unwritable(path);
-  return false;
-}
-
-// Shop by shop; when one file takes no lines, the others get back what they took.
+// The plan's lines, shop by shop, appended as one set: when one file takes no lines, or
+// the program is killed half-way, every file is as it was before the plan. A file that
+// ends inside a line (outside damage) is first cut back to its whole lines.
 bool append_plan(const std::array<std::vector<Chumon>, kMiseMax>& lines) {
-  std::vector<Before> touched;
+  pc::Commit set(loadfpath());
   for (int s = 0; s < kMiseMax; ++s) {
     if (lines[s].empty()) continue;
-    touched.push_back({s, pc::file_size(chu_path(s))});
-    if (append(chu_path(s), lines[s])) continue;
-    put_back_all(touched);
-    return false;
+    std::string bytes(lines[s].size() * kChumonSize, '\0');
+    for (size_t n = 0; n < lines[s].size(); ++n) {
+      pack_chumon(lines[s][n], reinterpret_cast<uint8_t*>(bytes.data()) + n * kChumonSize);
+    }
+    set.append(chu_path(s), bytes, kChumonSize);
   }
-  return true;
+  if (set.commit()) return true;
+  message_line();
+  if (set.failed_to_open()) {
+    pc::con_printf("%sをopenできません\n", set.failed_name().c_str());
+    pc::sleep_seconds(1);
+  } else {
+    report_unwritable(set.failed_name());
+  }
+  return false;
 }
 
 void say_not_made(std::string_view name) {
@@ -187,6 +160,7 @@ std::array<std::vector<Chumon>, kMiseMax> chumon_lines(std::string_view name, co
 }
 
 bool chumonsho_out() {
+  finish_saves();
   float ukansan[kUchiwakeMax];
   int umax = 0;
   ukansanload(ukansan, umax, true);

@@ -181,6 +181,22 @@ TEST_F(Sheet, MoreThan400LinesAreNotShown) {
   EXPECT_EQ(shown_host.key_waits, 1);
 }
 
+// A file one byte short of its last line, as outside damage leaves it: the whole lines
+// show as they are, and what is left over is said, never read as a line.
+TEST_F(Sheet, ATailShorterThanALineIsSaidAndNotRead) {
+  const std::vector<Chumon> lines = {order('H', 215, kTamanegi, 50, 100), order('H', 215, kKome, 80, 50),
+                                     order('B', 216, kTamago, 50, 75)};
+  put("0.CHU", order_bytes(lines).substr(0, 3 * kChumonSize - 1));
+  TestHost host(Keys().text("\033"));
+  EXPECT_TRUE(show(0, host));
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0][0], shown(u8"0215 昼", u8"たまねぎ", 8, "     5.6  300   1680"));
+  EXPECT_EQ(pages[0][1], shown(u8"0215 昼", u8"精白米", 6, u8(u8"   4.0kg  400   1600")));
+  EXPECT_EQ(pages[0][2].find_first_not_of(' '), std::string::npos);
+  ASSERT_EQ(host.pause_screens.size(), 1u);
+  EXPECT_NE(host.pause_screens[0].find(u8(u8"data\\0.CHUの最後の15ﾊﾞｲﾄは1行に足りないので読みません")), std::string::npos);
+}
+
 TEST_F(Sheet, AShopWithoutSheetSaysSoTwice) {
   TestHost host;
   EXPECT_TRUE(show(1, host));

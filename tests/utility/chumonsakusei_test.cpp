@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -14,6 +15,8 @@
 #include "platform/machine.h"
 #include "platform/testhost.h"
 #include "tests/support/diskfull.h"
+#include "tests/support/kill.h"
+#include "tests/support/snapshot.h"
 #include "tests/utility/plan_kitchen.h"
 #include "zorvut/chumonsho.h"
 
@@ -496,7 +499,7 @@ TEST_F(OrderSheets, AFailedAppendPutsBackThePlanAndSaysWhatIsLeft) {
       {"disk full, old file", true, true, u8"data\\1.CHUに書き込めません"},
   };
   const std::string old_line = bytes_of({{'B', 101, 5, 1, 1, 1}});
-  const std::string full_file(1000, 'x');
+  const std::string full_file(992, 'x');  // 62 lines
   for (const auto& c : cases) {
     for (const std::string& name : chu_files()) std::filesystem::remove_all("data/" + name);
     if (c.first_file_there) put("0.CHU", old_line);
@@ -514,7 +517,7 @@ TEST_F(OrderSheets, AFailedAppendPutsBackThePlanAndSaysWhatIsLeft) {
     bool done = true;
     {
       std::optional<DiskFull> full;
-      if (c.disk_full) full.emplace(1008);
+      if (c.disk_full) full.emplace(1000);
       done = chumonsho_out();
     }
     EXPECT_FALSE(done) << c.name;
@@ -530,6 +533,54 @@ TEST_F(OrderSheets, AFailedAppendPutsBackThePlanAndSaysWhatIsLeft) {
     EXPECT_TRUE(paused_on(host, u8"A1940502以降は未作成です")) << c.name;
     EXPECT_EQ(std::vector<int>(mark.begin(), mark.begin() + 3), (std::vector<int>{0, 1, 1})) << c.name;
   }
+}
+
+// Killed at any step, a run leaves every order-line file as it stood after some whole
+// number of its plans: the plan it was killed in is not ordered at all.
+TEST_F(OrderSheets, AKillAtAnyStepLeavesWholePlansOnly) {
+  first_shops({{5, 1}, {6, 2}, {9, 5}});
+  put("0.CHU", bytes_of({{'B', 101, 5, 1, 1, 1}}));
+  plan("A1940501", {{9, 10}});
+  plan("A1940502", {{5, 20}, {6, 30}});
+  plan("A1940503", {{9, 40}, {5, 50}});
+  const std::vector<std::string> plans = {"A1940501", "A1940502", "A1940503"};
+  TestHost host;
+  start(host);
+  const auto before = data_files();
+  std::vector<std::map<std::string, std::string>> after_plans;  // after the first j plans
+  for (size_t j = 0; j <= plans.size(); ++j) {
+    restore_data_files(before);
+    marked({plans.begin(), plans.begin() + static_cast<long>(j)});
+    chumonsho_out();
+    after_plans.push_back(data_files());
+  }
+  const auto run_all = [&] {
+    marked(plans);
+    chumonsho_out();
+  };
+  restore_data_files(before);
+  const int steps = kill_test::steps_of(run_all);
+  ASSERT_EQ(steps, 3 * 1 + 1 + 2 + 2);  // a journal a plan, and an append a shop
+  for (int k = 1; k <= steps; ++k) {
+    restore_data_files(before);
+    ASSERT_EQ(kill_test::run_killed_at(k, run_all), kill_test::kKilled) << k;
+    kill_test::next_start("data\\");
+    const auto now = data_files();
+    EXPECT_NE(std::find(after_plans.begin(), after_plans.end(), now), after_plans.end()) << "killed at step " << k;
+  }
+}
+
+// A file cut inside a line by outside damage: the tail is never read as part of a line,
+// and the next lines stand where the whole lines end.
+TEST_F(OrderSheets, AFileThatEndsInsideALineGetsItsNextLinesAfterItsWholeOnes) {
+  first_shops({{5, 1}});
+  const std::string whole = bytes_of({{'B', 101, 5, 1, 1, 1}, {'B', 102, 5, 1, 1, 1}});
+  put("0.CHU", whole + bytes_of({{'B', 103, 5, 1, 1, 1}}).substr(0, 15));
+  plan("A1940512", {{5, 40}});
+  marked({"A1940512"});
+  TestHost host;
+  EXPECT_TRUE(run(host, [] { chumonsho_out(); }));
+  EXPECT_EQ(get("0.CHU"), whole + bytes_of({{'A', 512, 5, 20, 30, 40}}));
 }
 
 // ---------------------------------------------------------------- the whole list
