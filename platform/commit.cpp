@@ -299,7 +299,7 @@ struct Commit::Step {
   long record_size = 1;
 };
 
-Commit::Commit(std::string_view dos_dir) : dir_(host_path(dos_dir)), dos_dir_(dos_dir) {}
+Commit::Commit(std::string_view dos_dir) : dir_(host_path(dos_dir)), dos_dir_(dos_dir) { held_.emplace(); }
 
 void Commit::fail(const std::string& dos_name, bool at_open) {
   if (failed_name_.empty()) {
@@ -344,6 +344,12 @@ void Commit::append(std::string_view dos_name, std::string_view bytes, long reco
 }
 
 bool Commit::commit() {
+  const bool done = commit_set();
+  held_.reset();
+  return done;
+}
+
+bool Commit::commit_set() {
   if (steps_.empty() && !failed_) return true;
   const auto appended = [](const Step& s) { return s.step.kind == JournalStep::CutBack; };
   const bool appends = std::any_of(steps_.begin(), steps_.end(), appended);

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,7 @@ class Commit {
   // record_size bytes is first cut back to its whole records.
   void append(std::string_view dos_name, std::string_view bytes, long record_size = 1);
   // False when a file could not be opened or written; every file is then as it was.
+  // Either way the signals held meanwhile are delivered when it returns.
   bool commit();
   // The DOS name of the file that could not be written, or of the journal; and whether
   // that file could not even be opened.
@@ -61,10 +63,11 @@ class Commit {
   void fail(const std::string& dos_name, bool at_open = false);
   std::string journal_dos_name() const;
   void abandon();
+  bool commit_set();
   bool commit_rewrites();
   bool commit_appends();
 
-  SignalsHeld held_;
+  std::optional<SignalsHeld> held_;  // from the first file of the set until it is committed
   std::string dir_;  // host path of the data directory prefix
   std::vector<std::unique_ptr<File>> files_;
   std::vector<Step> steps_;

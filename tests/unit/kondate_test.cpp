@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "common/uchiwake.h"
 #include "platform/testhost.h"
 #include "tests/support/diskfull.h"
+#include "tests/support/kill.h"
 #include "tests/support/kitchen.h"
+#include "tests/support/snapshot.h"
 #include "zorv/ryori.h"
 #include "zorv/sonmo.h"
 
@@ -189,6 +192,58 @@ TEST_F(Plans, APlanThatCannotBeWrittenLeavesTheOldPlanWhole) {
   EXPECT_EQ(plan(".KDT"), kdt);
   EXPECT_EQ(plan(".BAI"), bai);
   EXPECT_TRUE(screen_has(u8"data\\KONDATE\\HA950215.KDTに書き込めません"));
+}
+
+// Killed at any step of its save, a plan is the old one or the new one once the next
+// program has started: never new rows beside old quantities.
+TEST_F(Plans, AKilledSaveLeavesTheOldPlanOrTheNew) {
+  TestHost host;
+  hamburg_plan();
+  Ryo r;
+  r.total();
+  ASSERT_TRUE(r.kondate_save());
+  const auto before = data_files();
+  hyo.shokuhinbango[1] = 456;  // the rows shift: a new first food
+  hyo.shokuhinbairitu[2] = 40;
+  uchiwakesu[0] = 30;
+  r.total();
+  const auto save = [] { Ryo().kondate_save(); };
+  const int steps = kill_test::steps_of(save);
+  const auto after = data_files();
+  ASSERT_EQ(steps, 4 + 1 + 4);
+  for (int k = 1; k <= steps; ++k) {
+    restore_data_files(before);
+    ASSERT_EQ(kill_test::run_killed_at(k, save), kill_test::kKilled) << k;
+    kill_test::next_start("data\\");
+    EXPECT_TRUE(data_files() == (k <= 4 ? before : after)) << "killed at step " << k;
+  }
+}
+
+// Rows whose foods could not be read hold no values: a plan of them would be saved with
+// sums of zeros, so nothing is written and the reason is said.
+TEST_F(Plans, APlanWhoseFoodsWereNotReadIsNotSaved) {
+  const struct {
+    const char* removed;  // before the rows are read
+    int food;
+    const char8_t* said;
+  } cases[] = {{"FTABLE25.DAT", 123, u8"data\\FTABLE25.DATがないので保存できません"},
+               {"FNAME40.DAT", 123, u8"data\\FNAME40.DATがないので保存できません"},
+               {nullptr, 501, u8"食品番号501の値が読めないので保存できません"}};
+  for (const auto& c : cases) {
+    Kitchen::TearDown();
+    Kitchen::SetUp();
+    mname(25, 50);
+    numbered_foods(500);
+    TestHost host;
+    if (c.removed != nullptr) std::filesystem::remove(pc::host_path(std::string("data\\") + c.removed));
+    hamburg_plan();
+    hyo.shokuhinbango[2] = static_cast<int16_t>(c.food);
+    row_from_food(2, c.food);
+    const auto before = data_files();
+    EXPECT_FALSE(Ryo().kondate_save()) << c.food;
+    EXPECT_EQ(data_files(), before) << c.food;
+    EXPECT_TRUE(screen_has(c.said)) << pc::test::u8(c.said);
+  }
 }
 
 TEST_F(Plans, AHeaderOfThirtySixBytesIsOneLineOfForty) {

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "platform/testhost.h"
+#include "tests/support/kill.h"
 #include "tests/support/kitchen.h"
+#include "tests/support/snapshot.h"
 #include "zorv/sonmo.h"
 
 namespace {
@@ -232,6 +234,34 @@ TEST_F(Dishes, ADishIsSavedWholeAndReadsBackTheSame) {
   hyo = WorkTable{};
   ASSERT_EQ(r.initshokuhin(0), kRyoriLoaded);
   EXPECT_FLOAT_EQ(hyo.shokuhinbairitu[0], 50.0f);
+}
+
+// Killed at any step of its save, a new dish is in the list with both its files, or
+// nowhere, once the next program has started.
+TEST_F(Dishes, AKilledSaveLeavesTheOldDishOrTheNew) {
+  TestHost host;
+  choose(1, {"1,ごはん"});
+  dish(1, {"0001"}, {"1.000000"});
+  const auto before = data_files();
+  Ryo r;
+  ASSERT_TRUE(r.ryori_shinki());
+  hyo = WorkTable{};
+  hyo.shokuhinbangomax = 2;
+  hyo.shokuhinbango[0] = 1;
+  hyo.shokuhinbairitu[0] = 50;
+  hyo.shokuhinbango[1] = 2;
+  hyo.shokuhinbairitu[1] = 80;
+  const auto save = [] { Ryo().ryorisave(1); };
+  const int steps = kill_test::steps_of(save);
+  const auto after = data_files();
+  ASSERT_EQ(after.size(), before.size() + 2);
+  ASSERT_EQ(steps, 3 + 1 + 3);
+  for (int k = 1; k <= steps; ++k) {
+    restore_data_files(before);
+    ASSERT_EQ(kill_test::run_killed_at(k, save), kill_test::kKilled) << k;
+    kill_test::next_start("data\\");
+    EXPECT_TRUE(data_files() == (k <= 3 ? before : after)) << "killed at step " << k;
+  }
 }
 
 TEST_F(Dishes, ADishThatCannotBeWrittenLeavesItsFilesAsTheyWere) {
