@@ -231,7 +231,9 @@ void Ryo::pdisp(const char* tketa, int rkflag) {
     columns = "  料理名／食品名        数量  注文  廃棄 ";
   } else {
     print_dish_heading(sheet, today_text);
-    columns = "    食品名              数量   注文   廃棄 ";
+    // Two blanks fewer than the plan's heading has more characters: its columns end
+    // where the plan's do, above the values of the rows.
+    columns = "    食品名              数量  注文  廃棄 ";
   }
   sheet.line(columns + headings() + "\r\n");
   FoodNames names;
@@ -249,7 +251,7 @@ void Ryo::pdisp(const char* tketa, int rkflag) {
   }
   const int last = hyo.shokuhinbangomax;
   std::string totals = "  ====";
-  totals += cut(kTotalLabel, kFoodName) + "======== ";
+  totals += cut(kTotalLabel, kFoodName) + "========" + "======== ";
   for (int j = 0; j < kEiyosoMax; ++j) {
     if (shown_on_sheet(j)) totals += printed(keta_format(sketa[j], "", " ").c_str(), static_cast<double>(hyo.element[last][j]));
   }

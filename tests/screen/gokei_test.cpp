@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -149,9 +151,43 @@ TEST_F(Sheets, ThePlanSheetIsOnePrinterJob) {
                            "  料理名／食品名        数量  注文  廃棄 ｴﾈﾙｷﾞ ﾀﾝﾊﾟｸ \r\n" + indent + "[主菜]12,親子丼\r\n" +
                            indent + "  米" + std::string(16, ' ') + "  80.0   1.3kg  0.00   274   4.9 \r\n" + indent +
                            "  鶏肉" + std::string(14, ' ') + "  50.0     0.9 10.00   100  10.0 \r\n" + indent +
-                           "  ======= 合     計 ============   374  14.9 \r\n";
+                           "  ======= 合     計 ====================   374  14.9 \r\n";
   EXPECT_EQ(job(), want);
   EXPECT_EQ(screen_line(0), "");  // nothing of it on the screen
+}
+
+// Every value of a sheet's rows and of its TOTAL line ends where its nutrient's heading
+// ends, on the dish sheet and on the plan sheet.
+TEST_F(Sheets, EveryValueEndsUnderItsHeading) {
+  for (const int rkflag : {0, 1}) {
+    std::filesystem::remove_all(pc::kPrintFolder);
+    TestHost host;
+    oyakodon(host);
+    ryorigroupname[0] = "主菜";
+    ryorigroupbango = 0;
+    ryoribango = 12;
+    ryoriname[11] = "12,親子丼";
+    Ryo().pdisp("%18s %5.1lf", rkflag);
+    std::vector<std::string> lines;
+    const std::string text = job();
+    for (size_t at = 0; at < text.size();) {
+      const size_t end = text.find("\r\n", at);
+      lines.push_back(text.substr(at, end - at));
+      at = end + 2;
+    }
+    const auto heading =
+        std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("数量") != std::string::npos; });
+    ASSERT_NE(heading, lines.end());
+    for (const char* name : {"ｴﾈﾙｷﾞ", "ﾀﾝﾊﾟｸ"}) {
+      const size_t end = heading->find(name) + std::string(name).size();
+      for (auto row = heading + 1; row != lines.end(); ++row) {
+        if (row->find("[主菜]") != std::string::npos) continue;  // a header row has no values
+        ASSERT_GT(row->size(), end) << rkflag << ": " << *row;
+        EXPECT_TRUE(std::isdigit(static_cast<unsigned char>((*row)[end - 1])) && (*row)[end] == ' ')
+            << (rkflag == 0 ? "dish" : "plan") << ", " << name << ": " << *row;
+      }
+    }
+  }
 }
 
 TEST_F(Sheets, TheDishSheetNamesItsGroupAndDish) {
@@ -171,7 +207,7 @@ TEST_F(Sheets, TheDishSheetNamesItsGroupAndDish) {
   const std::string text = job();
   EXPECT_EQ(text.substr(0, 6), " \r\n \r\n");
   EXPECT_NE(text.find("   =====料理 [主菜]12,親子丼==(作成日:Tue Nov 14 2023)==\r\n\r\n"), std::string::npos);
-  EXPECT_NE(text.find("   " "    食品名              数量   注文   廃棄 ｴﾈﾙｷﾞ ﾀﾝﾊﾟｸ \r\n"), std::string::npos);
+  EXPECT_NE(text.find("   " "    食品名              数量  注文  廃棄 ｴﾈﾙｷﾞ ﾀﾝﾊﾟｸ \r\n"), std::string::npos);
   EXPECT_NE(text.find("   " "  米" + std::string(16, ' ') + "  80.0   0.0kg  0.00   274   4.9 \r\n"), std::string::npos);
 }
 
