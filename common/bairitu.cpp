@@ -42,7 +42,7 @@ Loaded loadsbairitu(pc::File& f, const char* fname, float* bairitu, int& max, in
       report_too_long(fname, capacity);
       return Loaded::TooLong;
     }
-    values.push_back(static_cast<float>(std::atof(line.c_str()) * 100));
+    values.push_back(file_float(std::atof(line.c_str()) * 100));
   }
   for (const float v : values) bairitu[start++] = v;
   max = start;

@@ -1,6 +1,7 @@
 #include "cmrname.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,11 @@ int cmrnameload(std::string_view yymmdd) {
   pattern += ".CMR";
   const std::vector<std::string> names = plan_names(pattern, ".CMR");
   if (names.empty()) {
+    // Blanks to the end of the line wipe what a longer message of an earlier search left.
+    char text[128];
+    std::snprintf(text, sizeof text, "%sで検索しても該当ﾌｧｲﾙありません", std::string(yymmdd).c_str());
     locate(kMessageX, kNoMatchY, 0);
-    pc::con_printf("%sで検索しても該当ﾌｧｲﾙありません", std::string(yymmdd).c_str());
+    pc::con_printf("%-*s", pc::kColumns - 1 - kMessageX, text);
     return 1;
   }
   const size_t kept = std::min(names.size(), cmrname.size());

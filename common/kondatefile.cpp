@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -13,11 +14,7 @@ namespace {
 
 constexpr size_t kLineLimit = 79;
 
-// "nan", "inf" and values beyond a float are no numbers either.
-float sum_of(const std::string& line) {
-  const float v = static_cast<float>(std::atof(line.c_str()));
-  return std::isfinite(v) ? v : 0.0f;
-}
+float sum_of(const std::string& line) { return file_float(std::atof(line.c_str())); }
 
 }  // namespace
 
@@ -35,11 +32,16 @@ void read_kijun(pc::File& f, float* values) {
   }
 }
 
-void read_nin(pc::File& f, int16_t* counts) {
+int read_nin(pc::File& f, int16_t* counts) {
   std::string line;
+  int beyond = 0;
   for (int j = 0; j < kUchiwakeMax; ++j) {
-    counts[j] = read_text_line(f, line, kLineLimit) ? static_cast<int16_t>(text_int(line)) : 0;
+    const int count = read_text_line(f, line, kLineLimit) ? text_int(line) : 0;
+    const bool fits = count >= INT16_MIN && count <= INT16_MAX;
+    if (!fits && beyond == 0) beyond = j + 1;
+    counts[j] = static_cast<int16_t>(fits ? count : 0);
   }
+  return beyond;
 }
 
 bool read_kdt_rows(pc::File& f, const std::string& path, std::vector<KdtRow>& rows, size_t limit) {

@@ -21,7 +21,7 @@ void say_line(int line, std::string_view text) {
 
 MessageBox::MessageBox() {
   WINopen(&w_, kLeft, kTop, kLeft + kWidth + 1, kTop + 3, kWinCurved, 7, 2);
-  locate(kLeft, kTop, 1);
+  locate(kLeft, kTop, 0);
 }
 
 MessageBox::~MessageBox() { WINclose(&w_); }

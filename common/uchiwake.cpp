@@ -29,7 +29,7 @@ void ukansanload(pc::File& f, float* ukansan, int& umax) {
   std::string line;
   int lines = 0;
   while (lines < kUchiwakeMax && read_text_line(f, line, kLineLimit)) {
-    ukansan[lines++] = static_cast<float>(std::atof(std::string(midd(line, 2, 10)).c_str()));
+    ukansan[lines++] = file_float(std::atof(std::string(midd(line, 2, 10)).c_str()));
   }
   umax = lines;
 }

@@ -138,7 +138,7 @@ class Editor {
   // False when the dish cannot be opened: its message has been shown.
   bool start() {
     initsketa();
-    int umax = 0;
+    int umax = ukomokumax;  // without 内訳.dat the plan keeps its categories
     ukansanload(uchiwakekansan, umax);
     ukomokumax = static_cast<int16_t>(umax);
     misenameload_quietly();
@@ -449,11 +449,12 @@ class Editor {
              static_cast<double>(static_cast<float>(uchiwakesu[k]) * uchiwakekansan[k]));
   }
 
-  // The sheet shows the sums of the rows as they stand.
+  // The sheet shows the sums of the rows as they stand, and so does the TOTAL row after.
   void print_sheet() {
     Ryo r;
     r.total();
     r.pdisp(sheet_format_.c_str(), rkflag_);
+    draw();
   }
 
   // The 注文 column shows what the panel changed.

@@ -115,7 +115,10 @@ Loaded Ryo::load_kondate(pc::File& kdt, pc::File& bai, pc::File& nin) {
   const std::string bai_path = plan_file(".BAI");
   if (loadsbairitu(bai, bai_path.c_str(), quantities, count, start, kRowsMax) != Loaded::Ok) return Loaded::TooLong;
   int16_t counts[kUchiwakeMax];
-  read_nin(nin, counts);
+  if (const int line = read_nin(nin, counts); line > 0) {
+    pc::con_printf("%sの%d行目は人数になりません(32767人まで)。0人とします", plan_file(".NIN").c_str(), line);
+    pc::sleep_seconds(2);
+  }
 
   int flag = 0;  // the loss flag of the dish the row belongs to
   for (size_t i = 0; i < rows.size(); ++i) {

@@ -65,9 +65,10 @@ bool open_plan(Ryo& r) {
   return r.load_kondate() == Loaded::Ok;
 }
 
+// The eight cells of a name.
 void cell_colour(int e, int code) {
   const int x = (e % kPerLine) * kCell + 2;
-  color_(x, e / kPerLine + 7, x + 8, e / kPerLine + 7, code);
+  color_(x, e / kPerLine + 7, x + kCell - 2, e / kPerLine + 7, code);
 }
 
 int rest_colour(int e) { return listmark[static_cast<size_t>(e)] == 1 ? 38 : 7; }

@@ -232,7 +232,7 @@ bool load_sheet(int now) {
 
 Shirase::Shirase() {
   WINopen(&w_, 1, 11, 80, 13, kWinCurved, kPlainCode, 2);
-  locate(1, 11, 1);
+  locate(1, 11, 0);
 }
 
 Shirase::~Shirase() { WINclose(&w_); }

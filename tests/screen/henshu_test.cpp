@@ -150,7 +150,10 @@ TEST_F(PlanEditor, ANewPlanIsNotSavedWithoutItsNameAndDiners) {
       {"no categories", false, 0, "AG950215", false, false},
   };
   for (const auto& c : cases) {
-    if (!c.breakdown) std::filesystem::remove(pc::host_path("data\\内訳.dat"));
+    if (!c.breakdown) {
+      std::filesystem::remove(pc::host_path("data\\内訳.dat"));
+      ukomokumax = 0;  // a kitchen that never had the file
+    }
     TestHost host(Keys().text("\r"));
     start(host);
     hyo = WorkTable{};
@@ -323,11 +326,29 @@ TEST_F(PlanEditor, TheSheetShowsTheRowsAsTheyStand) {
   maketoday(host.clock);
   table({{0, 0}, {1, 100}, {2, 100}});
   hyo.shokuhinname[0] = "[主菜]2,焼き魚";
+  std::string after_sheet;
+  host.on_key_wait = [&] { after_sheet = pc::test::screen_line(5); };  // the TOTAL row, at the last key
   EXPECT_EQ(edit(2), -1);
   std::vector<std::string> jobs;
   for (const auto& e : std::filesystem::directory_iterator(pc::kPrintFolder)) jobs.push_back(e.path().string());
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_EQ(get_host(jobs[0]), get_host(std::string(VAXEL_SOURCE_DIR) + "/tests/screen/expected/kondate_sheet.prn"));
+  EXPECT_NE(after_sheet.find("   2.5"), std::string::npos) << "the screen's TOTAL row shows the sheet's: " << after_sheet;
+}
+
+// Without 内訳.dat the plan keeps the categories it was counted in: its diners stay.
+TEST_F(PlanEditor, WithoutItsBreakdownFileAPlanKeepsItsCategories) {
+  TestHost host(Keys().text("\033"));
+  start(host);
+  table({{1, 100}});
+  uchiwakekansan[0] = 1.0f;
+  uchiwakekansan[1] = 0.5f;
+  ukomokumax = 2;
+  std::filesystem::remove(pc::host_path("data\\内訳.dat"));
+  std::string title;
+  host.on_key_wait = [&] { title = pc::test::screen_line(0); };
+  EXPECT_EQ(edit(2), -1);
+  EXPECT_NE(title.find(u8(u8"給食人数:  20")), std::string::npos) << title;
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "tests/support/diskfull.h"
 #include "tests/support/ryori_kitchen.h"
 #include "zorv/commands.h"
 
@@ -112,6 +115,7 @@ TEST_F(PlanCommands, ANewPlanStartsWithoutThePreviousPlansDate) {
 // editor, where ESC leaves it.
 TEST_F(PlanCommands, APlanIsSavedWithoutCategoriesAndReplacesOneOfTheSameNameWhenTold) {
   std::filesystem::remove(pc::host_path("data\\内訳.dat"));
+  ukomokumax = 0;  // a kitchen that never had the file
   plan("AG950215", {{1, 100}, {2, 100}});
   const std::string kept = get("KONDATE\\AG950215.KDT");
   const Keys new_plan = Keys().text("\tAG950215").key(Key::Ins).text("3\r").key(Key::Esc).text("\r");
@@ -125,6 +129,68 @@ TEST_F(PlanCommands, APlanIsSavedWithoutCategoriesAndReplacesOneOfTheSameNameWhe
   EXPECT_TRUE(run(yes, kondateshinki));
   EXPECT_EQ(get("KONDATE\\AG950215.KDT"), crlf({"0003"}));
   EXPECT_EQ(get("KONDATE\\AG950215.NIN"), crlf({"0", "0", "0", "0", "0", "0"}));
+}
+
+// TAB to the name of another plan asks before it is replaced; the plan keeps its own
+// name as it is, and a name that differs only in letter case is the plan itself.
+TEST_F(PlanCommands, ARenameToAnotherPlansNameAsksFirst) {
+  plan("AG950215", {{1, 100}});
+  plan("AG950216", {{2, 100}});
+  const std::string other = get("KONDATE\\AG950216.KDT");
+  const Keys rename = Keys().text("AG950215\tAG950216\r");
+  TestHost no(Keys(rename).text("2").key(Key::Esc).key(Key::Esc));
+  bool asked = false;
+  no.on_key_wait = [&] { asked = asked || screen_has(u8"AG950216はすでにあります。置き換えますか"); };
+  EXPECT_TRUE(run(no, kondatetese));
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(get("KONDATE\\AG950216.KDT"), other);
+  TestHost yes(Keys(rename).text("1").key(Key::Esc));
+  EXPECT_TRUE(run(yes, kondatetese));
+  EXPECT_EQ(get("KONDATE\\AG950216.KDT"), crlf({"0001"}));
+  TestHost same(Keys().text("AG950215\tag950215\r").key(Key::Esc));
+  EXPECT_TRUE(run(same, kondatetese));
+  EXPECT_TRUE(exists("KONDATE\\ag950215.KDT") || exists("KONDATE\\AG950215.KDT"));
+}
+
+// A save that fails is said in the editor's box and the editor stays, with every row,
+// for another Return once the cause is gone.
+TEST_F(PlanCommands, ASaveThatFailsKeepsTheEditorOpen) {
+  plan("AG950215", {{1, 100}});
+  TestHost host(Keys().text("AG950215").text("50\r").text("\r").key(Key::Esc));
+  std::optional<DiskFull> full;
+  std::string second_return;
+  host.on_key_wait = [&] {
+    if (host.keys_left() == 3) full.emplace(100);  // the plan's .CMR does not fit
+    if (host.keys_left() != 2) return;
+    full.reset();
+    second_return = pc::test::screen_text();
+  };
+  EXPECT_TRUE(run(host, kondatetese));
+  ASSERT_EQ(host.pause_screens.size(), 1u);
+  EXPECT_NE(host.pause_screens[0].find(u8(u8"data\\KONDATE\\AG950215.CMRに書き込めません")), std::string::npos);
+  EXPECT_NE(second_return.find(u8(u8"献立編集[AG950215]")), std::string::npos) << "the editor is still open";
+  EXPECT_EQ(get("KONDATE\\AG950215.BAI"), crlf({"0.500000"})) << "the second Return saved";
+}
+
+// The cursor a message box leaves does not stay on in the editor, and the cursor of the
+// plan list covers the eight cells of a name.
+TEST_F(PlanCommands, TheEditorAndTheListKeepTheCursorOff) {
+  plan("AG950215", {{1, 100}});
+  TestHost host(Keys().text("AG950215").key(Key::Esc).text("\r").key(Key::Esc).key(Key::Esc));
+  std::vector<bool> visible;
+  host.on_key_wait = [&] { visible.push_back(pc::console().cursor_visible()); };
+  run(host, kondatetese);
+  ASSERT_EQ(visible.size(), 11u);  // eight letters of the name, the editor, the choice twice
+  EXPECT_FALSE(visible[8]) << "in the editor";
+  const uint8_t cursor_attr = static_cast<uint8_t>(coloratr(39) & 0xFF);
+  TestHost list(Keys().text("\r"));
+  int cells = -1;
+  list.on_key_wait = [&] {
+    cells = 0;
+    for (int x = 0; x < 80; ++x) cells += pc::screen().at(x, 6).attr == cursor_attr;
+  };
+  run(list, kondatetese);
+  EXPECT_EQ(cells, 8);
 }
 
 TEST_F(PlanCommands, APlanThatCannotBeReadIsSaidAndTheChoiceComesBack) {

@@ -106,6 +106,44 @@ TEST_F(DishCommands, AGroupOfFiftyDishesTakesNoNewOne) {
   EXPECT_FALSE(exists("主菜\\51.RYO"));
 }
 
+// A list refused for its length is said and stays as it is: no editor opens on it, and
+// no new dish is numbered as if the list were empty.
+TEST_F(DishCommands, AListRefusedForItsLengthIsNeverWritten) {
+  std::vector<std::string> groups_51 = {"51"};
+  for (int i = 1; i <= 51; ++i) groups_51.push_back("G" + std::to_string(i));
+  put("環境設定.DAT", crlf(groups_51));
+  const std::string group_list = get("環境設定.DAT");
+  TestHost editor(Keys().text("\r"));
+  EXPECT_TRUE(run(editor, ryorigroup));
+  EXPECT_TRUE(paused_on(editor, u8"data\\環境設定.DATは50行までです"));
+  EXPECT_EQ(get("環境設定.DAT"), group_list);
+  EXPECT_EQ(editor.keys_left(), 1u) << "the editor never opened";
+
+  groups({"主食", "主菜"});
+  std::vector<std::string> entries;
+  for (int i = 1; i <= 51; ++i) entries.push_back(std::to_string(i) + ",料理" + std::to_string(i));
+  dish_list("主菜", entries);
+  dish("主菜", 1, {{1, 100}});
+  const std::string dish_list_bytes = get("主菜\\料理一覧.DAT");
+  TestHost host(Keys().text("2\r\033"));
+  EXPECT_TRUE(run(host, ryorishinki));
+  EXPECT_TRUE(paused_on(host, u8"data\\主菜\\料理一覧.DATは50行までです"));
+  EXPECT_EQ(get("主菜\\料理一覧.DAT"), dish_list_bytes);
+  EXPECT_EQ(get("主菜\\1.RYO"), crlf({"0001"}));
+}
+
+// A name of nine or ten bytes (the file allows ten) is kept when the cursor only passes
+// its field; the group's folder keeps its name.
+TEST_F(DishCommands, ALongGroupNameIsKeptUnlessTypedIn) {
+  groups({"ABCDEFGHIJ", "123456789", "主食"});
+  TestHost host(Keys().key(Key::Down, 2).text("\r"));
+  EXPECT_TRUE(run(host, ryorigroup));
+  EXPECT_EQ(get("環境設定.DAT"), crlf({"3", "ABCDEFGHIJ", "123456789", "主食"}));
+  TestHost typed(Keys().text("x\r"));
+  EXPECT_TRUE(run(typed, ryorigroup));
+  EXPECT_EQ(get("環境設定.DAT"), crlf({"3", "xBCDEFGH", "123456789", "主食"}));
+}
+
 TEST_F(DishCommands, ADishThatCannotBeOpenedGoesBackToTheChoice) {
   dish_list("主菜", {"1,ハンバーグ*", "2,焼き魚"});
   dish("主菜", 1, {{1, 100}});
