@@ -14,7 +14,15 @@ fuzz_build=${VAXEL_FUZZ_BUILD:-$root/build-fuzz}
 run_dir=${VAXEL_RUN_DIR:-$root/run}
 packages=(g++ cmake ninja-build make libgtest-dev libgmock-dev googletest libbenchmark-dev tmux clang
           libcairo2-dev fonts-ipafont-gothic poppler-utils
-          libclang-rt-14-dev)
+          libclang-rt-14-dev locales)
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  else
+    sudo "$@"
+  fi
+}
 
 install_missing() {
   local missing=()
@@ -23,10 +31,22 @@ install_missing() {
   done
   [ ${#missing[@]} -eq 0 ] && return
   echo "installing: ${missing[*]}"
-  local sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo=sudo
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+  as_root apt-get update -qq
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+}
+
+has_japanese_locale() { locale -a 2>/dev/null | grep -qix 'ja_JP\.utf-\?8'; }
+
+# One printout test runs under ja_JP.UTF-8, which a fresh Debian lists in /etc/locale.gen
+# but does not generate. Enabled there, it stays when locale-gen runs again.
+japanese_locale() {
+  has_japanese_locale && return
+  echo "generating the locale ja_JP.UTF-8"
+  local list=/etc/locale.gen
+  [ -e "$list" ] && as_root sed -i 's/^# *\(ja_JP\.UTF-8 UTF-8\)$/\1/' "$list"
+  grep -qx 'ja_JP\.UTF-8 UTF-8' "$list" || echo 'ja_JP.UTF-8 UTF-8' | as_root tee -a "$list" >/dev/null
+  as_root locale-gen --keep-existing >/dev/null
+  has_japanese_locale || { echo "locale-gen did not make ja_JP.UTF-8" >&2; exit 1; }
 }
 
 configure_and_build() {
@@ -59,6 +79,7 @@ case "${1:-}" in
     ;;
   test)
     install_missing
+    japanese_locale
     configure_and_build "$build"
     ctest --test-dir "$build" --output-on-failure -j "$jobs"
     configure_and_build "$release_build" -DCMAKE_BUILD_TYPE=Release -DVAXEL_BENCH=OFF
