@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Set-up, build, run and test in one place:
-#   bash tools/dev.sh run             installs what is missing, builds, starts mzorv on the demo kitchen
+#   bash tools/dev.sh run             installs what is missing, builds the programs, starts mzorv on the
+#                                     demo kitchen
+#   bash tools/dev.sh reset           asks, then puts the demo kitchen back as shipped
 #   bash tools/dev.sh test            installs what is missing, builds, runs every test (also in the
 #                                     Release build and under ASan+UBSan), then each fuzz target briefly
 #   bash tools/dev.sh fuzz [SECONDS]  runs each fuzz target for SECONDS (60 unless given)
+# VAXEL_JOBS sets the builds' and the tests' parallel jobs (all processors unless given).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,6 +18,9 @@ run_dir=${VAXEL_RUN_DIR:-$root/run}
 packages=(g++ cmake ninja-build make libgtest-dev libgmock-dev googletest libbenchmark-dev tmux clang
           libcairo2-dev fonts-ipafont-gothic poppler-utils
           libclang-rt-14-dev locales)
+# What run starts and what they hand work to; the tests and benchmarks wait for test.
+program_targets=(mzorv zorv zorvut kurvex se3 vaxel-print mkdemo)
+jobs=${VAXEL_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then
@@ -49,14 +55,21 @@ japanese_locale() {
   has_japanese_locale || { echo "locale-gen did not make ja_JP.UTF-8" >&2; exit 1; }
 }
 
-configure_and_build() {
+configure() {
   local dir=$1
   shift
   cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir"
 }
 
-jobs=$(nproc 2>/dev/null || echo 2)
+configure_and_build() {
+  configure "$@"
+  cmake --build "$1" -j "$jobs"
+}
+
+build_programs() {
+  configure "$build"
+  cmake --build "$build" -j "$jobs" --target "${program_targets[@]}"
+}
 
 # The fuzz targets build with clang's libFuzzer, on seeds from the demo kitchen.
 fuzz_all() {
@@ -72,10 +85,16 @@ fuzz_all() {
 case "${1:-}" in
   run)
     install_missing
-    configure_and_build "$build"
+    build_programs
     "$root/tools/prepare-run.sh" "$build" "$run_dir"
     cd "$run_dir"
     exec "$build/bin/mzorv"
+    ;;
+  reset)
+    install_missing
+    configure "$build"
+    cmake --build "$build" -j "$jobs" --target mkdemo
+    exec "$root/tools/prepare-run.sh" --reset "$build" "$run_dir"
     ;;
   test)
     install_missing
@@ -94,7 +113,7 @@ case "${1:-}" in
     fuzz_all "${2:-60}"
     ;;
   *)
-    echo "usage: bash tools/dev.sh run|test|fuzz [SECONDS]" >&2
+    echo "usage: bash tools/dev.sh run|reset|test|fuzz [SECONDS]" >&2
     exit 2
     ;;
 esac
