@@ -4,8 +4,10 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 
@@ -31,25 +33,49 @@ struct PatternDeleter {
 };
 using FacePtr = std::unique_ptr<cairo_font_face_t, FaceDeleter>;
 
-// IPAGothic from fontconfig; null when the installed match is another family.
-FacePtr load_face(std::string& error) {
-  std::unique_ptr<FcPattern, PatternDeleter> want(FcNameParse(reinterpret_cast<const FcChar8*>(kFamily)));
-  if (!want) return nullptr;
+// Every family name of a match, in the locale's order: under ja_JP IPA Gothic comes as
+// "IPAゴシック" first and "IPAGothic" second.
+bool has_family(FcPattern* font, const char* family) {
+  FcChar8* name = nullptr;
+  for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+    if (std::strcmp(reinterpret_cast<const char*>(name), family) == 0) return true;
+  }
+  return false;
+}
+
+// fontconfig always matches some font; only the family itself counts.
+std::string fontconfig_file(const char* family) {
+  std::unique_ptr<FcPattern, PatternDeleter> want(FcPatternCreate());
+  if (!want || !FcPatternAddString(want.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family))) return {};
   FcConfigSubstitute(nullptr, want.get(), FcMatchPattern);
   FcDefaultSubstitute(want.get());
   FcResult result = FcResultNoMatch;
   std::unique_ptr<FcPattern, PatternDeleter> got(FcFontMatch(nullptr, want.get(), &result));
-  FcChar8* family = nullptr;
-  if (!got || FcPatternGetString(got.get(), FC_FAMILY, 0, &family) != FcResultMatch ||
-      std::string(reinterpret_cast<const char*>(family)) != kFamily) {
+  FcChar8* file = nullptr;
+  if (!got || !has_family(got.get(), family) || FcPatternGetString(got.get(), FC_FILE, 0, &file) != FcResultMatch)
+    return {};
+  return reinterpret_cast<const char*>(file);
+}
+
+// cairo opens the file at once, so a file that is no font fails here.
+FacePtr face_of_file(const std::string& file) {
+  std::unique_ptr<FcPattern, PatternDeleter> pattern(FcPatternCreate());
+  if (!pattern || !FcPatternAddString(pattern.get(), FC_FILE, reinterpret_cast<const FcChar8*>(file.c_str())))
+    return nullptr;
+  FacePtr face(cairo_ft_font_face_create_for_pattern(pattern.get()));
+  if (cairo_font_face_status(face.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+  return face;
+}
+
+// IPAGothic by its file, where Debian puts it without asking fontconfig.
+FacePtr load_face(std::string& error) {
+  const std::string file = font_file(kFamily, kIpaGothicFile);
+  if (file.empty()) {
     error = "the font IPAGothic (fonts-ipafont-gothic) is not installed";
     return nullptr;
   }
-  FacePtr face(cairo_ft_font_face_create_for_pattern(got.get()));
-  if (cairo_font_face_status(face.get()) != CAIRO_STATUS_SUCCESS) {
-    error = "the font IPAGothic cannot be loaded";
-    return nullptr;
-  }
+  FacePtr face = face_of_file(file);
+  if (!face) error = "the font IPAGothic cannot be loaded from " + file;
   return face;
 }
 
@@ -127,6 +153,11 @@ void paint_page(cairo_t* cr, cairo_font_face_t* face, const Job& job, const Page
 }
 
 }  // namespace
+
+std::string font_file(const char* family, const std::string& usual) {
+  if (::access(usual.c_str(), R_OK) == 0) return usual;
+  return fontconfig_file(family);
+}
 
 // The PDF is drawn into a temporary beside it and renamed when whole, so a reader never
 // finds half a file and a failure leaves what was there.

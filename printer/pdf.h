@@ -8,6 +8,14 @@
 
 namespace printer {
 
+// Where Debian's fonts-ipafont-gothic puts IPA Gothic.
+inline constexpr const char* kIpaGothicFile = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
+
+// The file of a font family: `usual` when it can be read, without starting fontconfig,
+// else the file fontconfig matches to the family under any of its names (their order
+// follows the locale); empty when the family is not installed.
+std::string font_file(const char* family, const std::string& usual);
+
 // Writes the pages to `path`; false with `error` set when the font or the file fails.
 bool write_pdf(const Job& job, const std::vector<Page>& pages, const std::string& path, std::string& error);
 

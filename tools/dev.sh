@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Set-up, build, run and test in one place:
-#   bash tools/dev.sh run             installs what is missing, builds, starts mzorv on the demo kitchen
+#   bash tools/dev.sh run             installs what is missing, builds the programs, starts mzorv on the
+#                                     demo kitchen
+#   bash tools/dev.sh reset           asks, then puts the demo kitchen back as shipped
 #   bash tools/dev.sh test            installs what is missing, builds, runs every test (also in the
 #                                     Release build and under ASan+UBSan), then each fuzz target briefly
 #   bash tools/dev.sh fuzz [SECONDS]  runs each fuzz target for SECONDS (60 unless given)
+# VAXEL_JOBS sets the builds' and the tests' parallel jobs (all processors unless given).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,7 +17,18 @@ fuzz_build=${VAXEL_FUZZ_BUILD:-$root/build-fuzz}
 run_dir=${VAXEL_RUN_DIR:-$root/run}
 packages=(g++ cmake ninja-build make libgtest-dev libgmock-dev googletest libbenchmark-dev tmux clang
           libcairo2-dev fonts-ipafont-gothic poppler-utils
-          libclang-rt-14-dev)
+          libclang-rt-14-dev locales)
+# What run starts and what they hand work to; the tests and benchmarks wait for test.
+program_targets=(mzorv zorv zorvut kurvex se3 vaxel-print mkdemo)
+jobs=${VAXEL_JOBS:-$(nproc 2>/dev/null || echo 2)}
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  else
+    sudo "$@"
+  fi
+}
 
 install_missing() {
   local missing=()
@@ -23,20 +37,39 @@ install_missing() {
   done
   [ ${#missing[@]} -eq 0 ] && return
   echo "installing: ${missing[*]}"
-  local sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo=sudo
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+  as_root apt-get update -qq
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 }
 
-configure_and_build() {
+has_japanese_locale() { locale -a 2>/dev/null | grep -qix 'ja_JP\.utf-\?8'; }
+
+# One printout test runs under ja_JP.UTF-8, which a fresh Debian lists in /etc/locale.gen
+# but does not generate. Enabled there, it stays when locale-gen runs again.
+japanese_locale() {
+  has_japanese_locale && return
+  echo "generating the locale ja_JP.UTF-8"
+  local list=/etc/locale.gen
+  [ -e "$list" ] && as_root sed -i 's/^# *\(ja_JP\.UTF-8 UTF-8\)$/\1/' "$list"
+  grep -qx 'ja_JP\.UTF-8 UTF-8' "$list" || echo 'ja_JP.UTF-8 UTF-8' | as_root tee -a "$list" >/dev/null
+  as_root locale-gen --keep-existing >/dev/null
+  has_japanese_locale || { echo "locale-gen did not make ja_JP.UTF-8" >&2; exit 1; }
+}
+
+configure() {
   local dir=$1
   shift
   cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir"
 }
 
-jobs=$(nproc 2>/dev/null || echo 2)
+configure_and_build() {
+  configure "$@"
+  cmake --build "$1" -j "$jobs"
+}
+
+build_programs() {
+  configure "$build"
+  cmake --build "$build" -j "$jobs" --target "${program_targets[@]}"
+}
 
 # The fuzz targets build with clang's libFuzzer, on seeds from the demo kitchen.
 fuzz_all() {
@@ -52,13 +85,20 @@ fuzz_all() {
 case "${1:-}" in
   run)
     install_missing
-    configure_and_build "$build"
+    build_programs
     "$root/tools/prepare-run.sh" "$build" "$run_dir"
     cd "$run_dir"
     exec "$build/bin/mzorv"
     ;;
+  reset)
+    install_missing
+    configure "$build"
+    cmake --build "$build" -j "$jobs" --target mkdemo
+    exec "$root/tools/prepare-run.sh" --reset "$build" "$run_dir"
+    ;;
   test)
     install_missing
+    japanese_locale
     configure_and_build "$build"
     ctest --test-dir "$build" --output-on-failure -j "$jobs"
     configure_and_build "$release_build" -DCMAKE_BUILD_TYPE=Release -DVAXEL_BENCH=OFF
@@ -73,7 +113,7 @@ case "${1:-}" in
     fuzz_all "${2:-60}"
     ;;
   *)
-    echo "usage: bash tools/dev.sh run|test|fuzz [SECONDS]" >&2
+    echo "usage: bash tools/dev.sh run|reset|test|fuzz [SECONDS]" >&2
     exit 2
     ;;
 esac

@@ -1,7 +1,8 @@
 # The main program's printouts on the demo kitchen come out as job files with a PDF of
-# each beside them: a dish sheet, a plan sheet and a one-day menu.
+# each beside them: a dish sheet, a plan sheet and, in a Japanese locale, a one-day menu.
 source "$(dirname "$0")/lib.sh"
 
+locale -a | grep -qix 'ja_JP\.utf-\?8' || fail "the locale ja_JP.UTF-8 is not there (bash tools/dev.sh test makes it)"
 make_kitchen
 start_shell
 keys "$BIN/zorv" Enter
@@ -43,8 +44,17 @@ pdftotext "$(newest_pdf)" - | grep -qF '昼食献立[HS261001]' || fail "the pla
 keys Escape Escape
 wait_gone '献立編集[HS261001]'
 
-# 一日献立 of 10 October: breakfast, lunch and dinner.
-keys 4 Enter
+# 一日献立 of 10 October, breakfast, lunch and dinner, in a zorv started under ja_JP.UTF-8,
+# where fontconfig names the printer's font IPAゴシック before IPAGothic.
+wait_for '[献立作成]'
+keys 5 Enter
+wait_for ' 6 終了'
+keys 6 Enter
+keys 'echo left > left.txt' Enter
+wait_for_file "$WORK/left.txt"
+keys "LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 $BIN/zorv" Enter
+wait_for 'ZORV VAXEL Q&J ['
+keys 3 Enter 4 Enter
 wait_for 'YYMM(DD)'
 keys 261010
 wait_for '印刷中'
@@ -52,5 +62,6 @@ wait_for_pdfs 3
 text=$(pdftotext "$(newest_pdf)" -)
 echo "$text" | grep -qF '一日献立表' || fail "the one-day menu's PDF lacks its title"
 echo "$text" | grep -qF '[朝食]' || fail "the one-day menu's PDF lacks breakfast"
+pdffonts "$(newest_pdf)" | grep -qF IPAGothic || fail "the one-day menu's PDF does not embed IPA Gothic"
 [ "$(ls "$WORK"/print/*.prn | wc -l)" = 3 ] || fail "not one job a printout"
 echo PASS

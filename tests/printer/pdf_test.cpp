@@ -1,11 +1,15 @@
 // The PDFs of real jobs read back with poppler-utils: the texts, the pages, and the order
 // sheet's rules as pixels.
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -257,6 +261,19 @@ TEST_F(PrinterPdf, TheCommandWritesThePdfBesideTheJob) {
   EXPECT_EQ(pages(dir / "chumon.pdf"), 2);
 }
 
+// Under ja_JP fontconfig names IPA Gothic "IPAゴシック" first.
+TEST_F(PrinterPdf, TheCommandWritesPdfsInAJapaneseLocale) {
+  fs::path job = dir / "chumon.prn";
+  fs::copy_file(std::string(VAXEL_SOURCE_DIR) + "/tests/utility/expected/chumon30.prn", job);
+  const std::string command = "LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 " + std::string(VAXEL_PRINT) + " " + shell_quoted(job);
+  EXPECT_EQ(output_of(command + " 2>&1"), (dir / "chumon.pdf").string() + "\n");
+  std::string fonts = output_of("pdffonts " + shell_quoted(dir / "chumon.pdf"));
+  EXPECT_NE(fonts.find("IPAGothic"), std::string::npos) << fonts;
+  const std::u8string shop = u8"八百屋";
+  std::string text = output_of("pdftotext " + shell_quoted(dir / "chumon.pdf") + " -");
+  EXPECT_NE(text.find(std::string(shop.begin(), shop.end())), std::string::npos) << text;
+}
+
 TEST_F(PrinterPdf, TheCommandSaysWhatItSkippedAndFailsOnAMissingJob) {
   fs::path bad = dir / "bad.prn";
   std::ofstream(bad, std::ios::binary) << "A\033ZB\x81";
@@ -275,6 +292,58 @@ TEST_F(PrinterPdf, AnUnwritablePathFails) {
   std::string error;
   EXPECT_FALSE(render_job("A", (dir / "no" / "such" / "x.pdf").string(), skipped, error));
   EXPECT_FALSE(error.empty());
+}
+
+// fontconfig reads the language from the locale when it starts, so it starts afresh under
+// ja_JP.UTF-8, and again under the locale of the tests after.
+class InAJapaneseLocale : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : kNames) saved_.push_back(value_of(name));
+    for (const char* name : kNames) ::setenv(name, "ja_JP.UTF-8", 1);
+    FcFini();
+  }
+  void TearDown() override {
+    for (size_t i = 0; i < saved_.size(); ++i) {
+      if (saved_[i])
+        ::setenv(kNames[i], saved_[i]->c_str(), 1);
+      else
+        ::unsetenv(kNames[i]);
+    }
+    FcFini();
+  }
+
+ private:
+  static constexpr const char* kNames[] = {"LC_ALL", "LANG"};
+  std::vector<std::optional<std::string>> saved_;
+
+  static std::optional<std::string> value_of(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value) return std::nullopt;
+    return std::string(value);
+  }
+};
+
+// The first family name of fontconfig's match, as the renderer once took it.
+std::string first_family_of_match(const char* family) {
+  std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> want(FcNameParse(reinterpret_cast<const FcChar8*>(family)),
+                                                                FcPatternDestroy);
+  FcConfigSubstitute(nullptr, want.get(), FcMatchPattern);
+  FcDefaultSubstitute(want.get());
+  FcResult result = FcResultNoMatch;
+  std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> got(FcFontMatch(nullptr, want.get(), &result),
+                                                               FcPatternDestroy);
+  FcChar8* first = nullptr;
+  if (!got || FcPatternGetString(got.get(), FC_FAMILY, 0, &first) != FcResultMatch) return {};
+  return reinterpret_cast<const char*>(first);
+}
+
+TEST_F(InAJapaneseLocale, AFontIsFoundByItsFileOrUnderAnyOfItsNames) {
+  ASSERT_NE(first_family_of_match("IPAGothic"), "IPAGothic") << "the locale does not reach fontconfig";
+  EXPECT_EQ(font_file("IPAGothic", kIpaGothicFile), kIpaGothicFile);
+  const std::string found = font_file("IPAGothic", "/no/such/ipag.ttf");
+  EXPECT_TRUE(fs::is_regular_file(found)) << "'" << found << "'";
+  EXPECT_EQ(font_file("NoSuchFamily", "/no/such/font.ttf"), "") << "fontconfig's stand-in taken";
 }
 
 }  // namespace

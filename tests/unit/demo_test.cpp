@@ -14,6 +14,8 @@
 
 #include "common/chumon.h"
 #include "common/kondatefile.h"
+#include "common/menu.h"
+#include "common/toolkit.h"
 #include "common/uchiwake.h"
 #include "common/youbi.h"
 #include "platform/sjis.h"
@@ -21,6 +23,7 @@
 #include "tests/support/kitchen.h"
 #include "zorv/ryori.h"
 #include "zorvut/kijun.h"
+#include "zorvut/settei.h"
 
 namespace {
 
@@ -167,6 +170,31 @@ TEST_F(DemoKitchen, StandardsForADayAndAMealInTheNutrientOrder) {
   }
 }
 
+// The standards screens give a name 15 bytes before its mark: "%-15s %s:%7.2lf".
+TEST_F(DemoKitchen, EveryNameFitsBeforeItsMarkOnTheStandardsScreen) {
+  TestHost host;
+  maketoday(host.clock);
+  tinit();
+  pc::test::run(dayzorvsokijun);
+  ASSERT_TRUE(pc::test::screen_has(u8"１日栄養素基準"));
+  const std::string shown = pc::test::u8(u8" 表示:"), hidden = "     :";
+  for (int j = 0; j < kEiyosoMax; ++j) {
+    const int x = (j / 23) * 40 + 1, y = j % 23 + 1;
+    const std::string mark = pc::test::screen_cells(x + 15, y, 6);
+    EXPECT_TRUE(mark == shown || mark == hidden) << "nutrient " << j + 1 << ": " << pc::test::screen_cells(x, y, 28);
+  }
+}
+
+TEST_F(DemoKitchen, TheTextTablesOpenInSe3AtOnce) {
+  EXPECT_EQ(get("EDITOR.DAT"), "SE3\r\n");
+  TestHost host;
+  maketoday(host.clock);
+  tinit();
+  pc::test::run(uchiwakesettei);
+  EXPECT_EQ(host.pauses, std::vector<int>{}) << "a message before the editor";
+  EXPECT_EQ(host.commands, std::vector<std::string>{"SE3 'data/内訳.dat'"});
+}
+
 // The month's order sheets: a plan orders each of its foods once, from the food's first
 // shop; at 30 lines a page some shop needs a second page.
 TEST_F(DemoKitchen, TheMonthsOrdersFillTwoPagesForSomeShop) {
@@ -195,10 +223,12 @@ TEST_F(DemoKitchen, TheMonthsOrdersFillTwoPagesForSomeShop) {
 
 TEST_F(DemoKitchen, ABuildAgainLeavesWhatTheKitchenChanged) {
   put("内訳.dat", crlf({"大人 1.0"}));
+  put("EDITOR.DAT", crlf({"vi"}));
   std::filesystem::remove_all(pc::host_path("data\\KONDATE\\HS261001.KDT"));
   const std::string orders = get("CHUMON.DAT");
   build();
   EXPECT_EQ(get("内訳.dat"), crlf({"大人 1.0"}));
+  EXPECT_EQ(get("EDITOR.DAT"), crlf({"vi"}));
   EXPECT_FALSE(exists("KONDATE\\HS261001.KDT"));
   EXPECT_EQ(get("CHUMON.DAT"), orders);
 }

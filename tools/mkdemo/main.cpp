@@ -79,6 +79,17 @@ void write_standards(const std::string& dir, const std::vector<Row>& rows, const
   }
 }
 
+// EDITOR.DAT as ｴﾃﾞｨﾀ設定 saves SE3: without it the utility program says the file is
+// missing before each table it opens.
+void write_editor(const std::string& dir) {
+  const std::string path = dir + "EDITOR.DAT";
+  if (pc::file_exists(path)) return;
+  pc::File f;
+  if (!f.open(path, "w")) finish(f, path);
+  f.puts("SE3\n");
+  finish(f, path);
+}
+
 FoodNumbers numbered(const std::vector<Row>& foods) {
   FoodNumbers numbers;
   for (size_t i = 0; i < foods.size(); ++i) numbers.emplace(foods[i][0], static_cast<int>(i) + 1);
@@ -114,5 +125,6 @@ int main(int argc, char** argv) {
   write_dishes(source, numbered(foods));
   write_plans(source);
   write_standards(dir, read_tsv(source + "standards.tsv"), nutrients);
+  write_editor(dir);
   return 0;
 }
