@@ -31,11 +31,8 @@ void load_record(int n) {
   }
 }
 
-// "%sがありません" once a run: every save of an order screen would say it again.
-void tell_missing_once(const std::string& path) {
-  static bool told = false;
-  if (told) return;
-  told = true;
+// Every save that finds no file says so: a save said once a run would fail unseen after.
+void tell_missing(const std::string& path) {
   pc::con_printf("%sがありません", path.c_str());
   pc::sleep_seconds(2);
 }
@@ -45,7 +42,7 @@ bool write_record(int n) {
   if (n < 1) return false;
   const std::string path = chumon_path();
   if (!pc::file_exists(path)) {
-    tell_missing_once(path);
+    tell_missing(path);
     return false;
   }
   uint8_t bytes[kChuSize];
@@ -274,6 +271,16 @@ bool misenamesave() {
 }
 
 bool chumon_keta_ok(std::string_view keta) { return format_digits_ok(keta); }
+
+FixedStr<5> keta_for_tani(std::string_view keta, std::string_view tani) {
+  constexpr int kQuantityColumns = 7;
+  const FixedStr<5> kept(keta);
+  const int width = kQuantityColumns - static_cast<int>(FixedStr<5>(tani).size());
+  if (chumon_keta_ok(kept) && std::atoi(kept.c_str()) == width) return kept;
+  std::string fallback = std::to_string(width);
+  fallback += ".1";
+  return FixedStr<5>(fallback);
+}
 
 int ninzu_whole(float ninzu) {
   const double c = ninzu;

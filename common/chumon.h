@@ -92,6 +92,9 @@ bool misenamesave();
 // An order format text is used only as at most two digits, an optional point and at
 // most two digits: its width enters the 7 columns of the order screens.
 bool chumon_keta_ok(std::string_view keta);
+// The format kept with a unit: keta itself when it is a usable format whose width and
+// the unit's bytes (at most 4) fill 7 columns, else that width and one decimal.
+FixedStr<5> keta_for_tani(std::string_view keta, std::string_view tani);
 
 // Whole servings of a converted count that is whole in decimal, though single
 // precision holds it a hair below (180 x 0.65 is 117); 0 for what is no number.

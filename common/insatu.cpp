@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "env.h"
+#include "message.h"
 #include "platform/machine.h"
 #include "platform/sjis.h"
 #include "textline.h"
@@ -66,7 +67,11 @@ void lprint(const char* fname) {
     return;
   }
   pc::File printer;
-  if (open_printer(printer)) lprint(in, printer);
+  if (open_printer(printer)) {
+    lprint(in, printer);
+    if (printer.close()) return;
+  }
+  say_message("PRNに書き込めません");
 }
 
 // A byte that would be cut from its pair waits for the next piece.

@@ -32,3 +32,5 @@ void say_in_box(std::string_view text, int seconds, std::string_view second) {
   if (!second.empty()) say_line(1, second);
   pc::sleep_seconds(seconds);
 }
+
+void say_message(std::string_view text) { say_in_box(text, 2); }

@@ -21,3 +21,7 @@ class MessageBox {
 // One line of text (Shift-JIS) in the box for seconds, and a second one below it when
 // given; each is cut to the box's width.
 void say_in_box(std::string_view text, int seconds, std::string_view second = {});
+
+// One line in the box for two seconds: what the printouts and the programs started from
+// here have to say.
+void say_message(std::string_view text);

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "keyboard.h"
 
@@ -24,6 +25,10 @@ class Host {
   // Runs a host command line (UTF-8) as it stands, with the terminal handed to it, and
   // waits; -1 when it could not be started. Hosts that start no programs keep this one.
   virtual int run_host_command([[maybe_unused]] const std::string& utf8_line) { return -1; }
+  // Runs a program with its arguments (UTF-8), never through the command interpreter,
+  // with the terminal handed to it, and waits; 127 when it cannot be found, -1 when it
+  // could not be started.
+  virtual int run_program([[maybe_unused]] const std::vector<std::string>& utf8_args) { return -1; }
   // Restores the terminal and ends the program; the test backend throws instead.
   [[noreturn]] virtual void end_program(int status) = 0;
   virtual std::time_t now() = 0;

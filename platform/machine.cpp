@@ -49,6 +49,7 @@ void con_puts(std::string_view s) { console().write(s); }
 std::time_t now() { return host().now(); }
 void sleep_seconds(int seconds) { host().pause_seconds(seconds); }
 int run_command(std::string_view sjis_line) { return host().run_command(sjis_line); }
+int run_program(const std::vector<std::string>& utf8_args) { return host().run_program(utf8_args); }
 void end_program(int status) {
   host().end_program(status);
   std::abort();  // a host never returns from ending the program

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <ctime>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "console.h"
 #include "host.h"
@@ -27,6 +29,7 @@ void con_puts(std::string_view s);
 std::time_t now();
 void sleep_seconds(int seconds);
 int run_command(std::string_view sjis_line);
+int run_program(const std::vector<std::string>& utf8_args);
 [[noreturn]] void end_program(int status);
 
 // The operating system's extended break checking; kept for the programs to save and

@@ -111,6 +111,24 @@ int run_shell(const std::string& utf8_line) {
   return child < 0 ? -1 : wait_for(child);
 }
 
+int run_argv(const std::vector<std::string>& utf8_args, const std::string& dir) {
+  if (utf8_args.empty() || utf8_args[0].empty()) return 127;
+  const std::string own = own_program(dir, utf8_args[0]);
+  const std::string program = own.empty() ? utf8_args[0] : dir + own;
+  std::vector<char*> argv;
+  for (const std::string& a : utf8_args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGQUIT, SIG_DFL);
+    ::setenv("VAXEL_NESTED", "1", 1);
+    ::execvp(program.c_str(), argv.data());
+    ::_exit(127);
+  }
+  return child < 0 ? -1 : wait_for(child);
+}
+
 namespace {
 
 double monotonic_seconds() {

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pc {
 
@@ -33,6 +34,12 @@ class InterruptsIgnored {
   struct sigaction saved_int_ {};
   struct sigaction saved_quit_ {};
 };
+
+// Runs a program with its arguments, no command interpreter between: a first word that
+// names one of the files in dir (without regard to ASCII case) runs that file, any other
+// is looked up on PATH. The exit status, 127 when it was not found, -1 when it could not
+// be started. The caller hands the terminal over, as for run_shell.
+int run_argv(const std::vector<std::string>& utf8_args, const std::string& dir);
 
 // Runs the UTF-8 line with /bin/sh -c away from the terminal: its input from /dev/null,
 // its output dropped, the first line of its error output kept in error_line. A child

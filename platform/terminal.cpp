@@ -198,6 +198,15 @@ int TerminalHost::run_host_command(const std::string& utf8_line) {
   return status;
 }
 
+int TerminalHost::run_program(const std::vector<std::string>& utf8_args) {
+  show_screen_if_room();
+  const InterruptsIgnored for_the_child;
+  suspend();
+  const int status = run_argv(utf8_args, program_dir());
+  resume();
+  return status;
+}
+
 // The last screen stays readable on the main screen, as on the PC, unless this program
 // was started by another one of the suite, whose screen comes back.
 void TerminalHost::end_program(int status) {

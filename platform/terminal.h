@@ -26,6 +26,7 @@ class TerminalHost : public Host {
   void pause_seconds(int seconds) override;
   int run_command(std::string_view sjis_line) override;
   int run_host_command(const std::string& utf8_line) override;
+  int run_program(const std::vector<std::string>& utf8_args) override;
   [[noreturn]] void end_program(int status) override;
   std::time_t now() override;
   void bell() override { writer_.ring_bell(); }

@@ -79,6 +79,11 @@ int TestHost::run_host_command(const std::string& utf8_line) {
   return on_host_command ? on_host_command(utf8_line) : run_shell(utf8_line);
 }
 
+int TestHost::run_program(const std::vector<std::string>& utf8_args) {
+  programs.push_back(utf8_args);
+  return on_program ? on_program(utf8_args) : 0;
+}
+
 void TestHost::pause_seconds(int seconds) {
   pauses.push_back(seconds);
   pause_screens.push_back(screen_text());

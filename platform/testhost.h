@@ -53,6 +53,7 @@ class TestHost : public Host {
   void pause_seconds(int seconds) override;
   int run_command(std::string_view sjis_line) override;
   int run_host_command(const std::string& utf8_line) override;
+  int run_program(const std::vector<std::string>& utf8_args) override;
   [[noreturn]] void end_program(int status) override;
   std::time_t now() override { return clock; }
   void bell() override { ++bells; }
@@ -65,6 +66,8 @@ class TestHost : public Host {
   // Runs instead of /bin/sh; without it a host command line really runs (input and
   // output those of the test process).
   std::function<int(const std::string&)> on_host_command;
+  std::vector<std::vector<std::string>> programs;  // programs run with their arguments (UTF-8)
+  std::function<int(const std::vector<std::string>&)> on_program;  // none: nothing runs, status 0
   std::function<void()> on_key_wait;   // called before each key is handed out
   std::time_t clock = 1700000000;      // Tue Nov 14 22:13:20 2023 UTC
   int bells = 0;

@@ -22,15 +22,24 @@ std::string pdf_of(const std::string& job) {
   return pdf;
 }
 
-// Messages (Shift-JIS, as the literals are) stand on the bottom line, long enough to be read.
-void say(const std::string& text) {
-  pc::con_printf("\033[25;1H%s", text.c_str());
+// The bottom line, long enough to be read; never past its last column, where the
+// console would wrap and scroll the screen.
+void say_on_bottom_line(std::string_view text) {
+  const std::string_view line = text.substr(0, pc::sjis_fit(text, pc::kColumns - 1));
+  pc::con_printf("\033[25;1H%s", std::string(line).c_str());
   pc::sleep_seconds(2);
 }
 
+Say say_it = say_on_bottom_line;
+
+void say(const std::string& text) { say_it(text); }
+
 }  // namespace
 
-void install_hand_off() { pc::set_printer_job_hook(hand_off); }
+void install_hand_off(Say say) {
+  say_it = say != nullptr ? say : say_on_bottom_line;
+  pc::set_printer_job_hook(hand_off);
+}
 
 std::string print_command() {
   std::ifstream in("PRINTER.ENV", std::ios::binary);

@@ -7,8 +7,12 @@
 
 namespace printer {
 
-// Makes every printer job of this program go through hand_off.
-void install_hand_off();
+// What the hand-off has to say (Shift-JIS): a PDF that cannot be made, a print command
+// that failed.
+using Say = void (*)(std::string_view text);
+// Makes every printer job of this program go through hand_off; say shows its messages,
+// by default on the bottom line, cut to it.
+void install_hand_off(Say say = nullptr);
 // The PDF of one job, then the print command; what fails is said on the screen, and the
 // job and the PDF stay whatever happens.
 void hand_off(const std::string& job);

@@ -68,11 +68,7 @@ void set_keta_or_tani(std::string_view rest, int food) {
   } else {
     tani = rest;
   }
-  if (!chumon_sketa_save(keta, tani, food)) return;
-  chumon_tani_load(tkansan, keta, tani, food);
-  const int width = 7 - static_cast<int>(tani.size());
-  if (std::atoi(keta.c_str()) == width) return;
-  chumon_sketa_save(std::to_string(width) + ".1", tani, food);
+  chumon_sketa_save(keta_for_tani(keta, tani), tani, food);
 }
 
 bool is_command(const std::string& text) {

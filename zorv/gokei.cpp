@@ -8,6 +8,7 @@
 #include "common/env.h"
 #include "common/insatu.h"
 #include "common/menu.h"
+#include "common/message.h"
 #include "common/shokuhin.h"
 #include "common/uchiwake.h"
 #include "common/youbi.h"
@@ -222,7 +223,10 @@ void Ryo::pdisp(const char* tketa, int rkflag) {
   char today_text[16];
   todayis(today_text);
   pc::File prn;
-  if (!open_printer(prn)) return;
+  if (!open_printer(prn)) {
+    say_message("PRNに書き込めません");
+    return;
+  }
   kaisigyo(fgyo, prn);
   Sheet sheet(prn, retu);
   std::string columns;
@@ -256,5 +260,5 @@ void Ryo::pdisp(const char* tketa, int rkflag) {
     if (shown_on_sheet(j)) totals += printed(keta_format(sketa[j], "", " ").c_str(), static_cast<double>(hyo.element[last][j]));
   }
   sheet.line(totals + "\r\n");
-  if (!prn.close()) report_unwritable("PRN");
+  if (!prn.close()) say_message("PRNに書き込めません");
 }

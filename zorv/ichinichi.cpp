@@ -15,6 +15,7 @@
 #include "common/insatu.h"
 #include "common/kondatefile.h"
 #include "common/menu.h"
+#include "common/message.h"
 #include "common/shokuhin.h"
 #include "common/textline.h"
 #include "common/toolkit.h"
@@ -278,11 +279,15 @@ void print_rows(Sheet& sheet, const Meal* meals) {
   }
 }
 
-void print_sheet(const char* yymmdd, const Meal* meals, int umax) {
+// False, and said, when the printer job could not be written.
+bool print_sheet(const char* yymmdd, const Meal* meals, int umax) {
   int fgyo = 1, retu = 2;
   insatukaisi(fgyo, retu);
   pc::File prn;
-  if (!open_printer(prn)) return;
+  if (!open_printer(prn)) {
+    say_message("PRNに書き込めません");
+    return false;
+  }
   kaisigyo(fgyo, prn);
   Sheet sheet(prn, retu);
   int yr = 0, mo = 0, da = 0;
@@ -297,7 +302,9 @@ void print_sheet(const char* yymmdd, const Meal* meals, int umax) {
   print_totals(sheet, meals);
   print_diners(sheet, meals, umax);
   print_rows(sheet, meals);
-  if (!prn.close()) report_unwritable("PRN");
+  if (prn.close()) return true;
+  say_message("PRNに書き込めません");
+  return false;
 }
 
 }  // namespace
@@ -348,8 +355,7 @@ Ichinichi daykondate(char* yymmdd) {
   for (int i = 0; i < kMeals; ++i) {
     if (meals[i].planned() && !write_work_file(meals[i], i)) return Ichinichi::Refused;
   }
-  print_sheet(yymmdd, meals, umax);
-  return Ichinichi::Printed;
+  return print_sheet(yymmdd, meals, umax) ? Ichinichi::Printed : Ichinichi::Refused;
 }
 
 std::string search(std::string_view fpath, std::string_view fname) {

@@ -36,6 +36,3 @@ int miseban_select();
 // The 50 shop names in columns of tate rows, xhaba cells apart.
 void mnamedisp(WINDOW* w, int tate, int xhaba);
 
-// The format kept with a unit: keta itself when it is a usable format whose width and
-// the unit's bytes (at most 4) fill 7 columns, else that width and one decimal.
-FixedStr<5> keta_for_tani(std::string_view keta, std::string_view tani);

@@ -13,7 +13,6 @@ constexpr int kValueX = 40;  // the value column, behind the 9-byte labels
 constexpr int kLastShop = kMiseBango - 1;
 constexpr int kLastField = 9;
 constexpr int kTextField = 5;
-constexpr int kColumns = 7;  // a quantity and its unit fill 7 columns
 
 constexpr int kPickerRows = 23;
 constexpr int kPickerWidth = 25;
@@ -201,11 +200,3 @@ void mnamedisp(WINDOW* w, int tate, int xhaba) {
   }
 }
 
-FixedStr<5> keta_for_tani(std::string_view keta, std::string_view tani) {
-  const FixedStr<5> kept(keta);
-  const int width = kColumns - static_cast<int>(FixedStr<5>(tani).size());
-  if (chumon_keta_ok(kept) && std::atoi(kept.c_str()) == width) return kept;
-  std::string fallback = std::to_string(width);
-  fallback += ".1";
-  return FixedStr<5>(fallback);
-}

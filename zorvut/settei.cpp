@@ -6,6 +6,7 @@
 #include "common/env.h"
 #include "common/insatu.h"
 #include "common/menu.h"
+#include "common/message.h"
 #include "common/textline.h"
 #include "common/toolkit.h"
 #include "platform/machine.h"
@@ -82,19 +83,30 @@ void uchiwakesettei() {
   clear_screen();
 }
 
+// The editor is a program started with the file as its one argument, never a command
+// line: a data directory shared by several users must not run one user's text as another's
+// command. A name no program has is refused, and SE3 edits instead.
 void edit_data_file(const char* name) {
   FixedStr<10> ed;
   editornameload(ed);
-  std::string line(ed);
-  line += ' ';
-  line += pc::shell_quote(pc::utf8_to_sjis(pc::host_path(datapath(name))));
-  run_child(line, ed.c_str());
+  if (!program_name_ok(ed)) {
+    say_message(std::string(ed) + "は名前に使えません");
+    ed = kDefaultEditor;
+  }
+  if (pc::run_program({pc::sjis_to_utf8(ed), pc::host_path(datapath(name))}) != kNotFound) return;
+  say_message(std::string(ed) + "が見つかりません");
+}
+
+bool program_name_ok(std::string_view name) {
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
+           c == '-' || c == '+';
+  });
 }
 
 void run_child(const std::string& line, const char* command) {
   if (pc::run_command(line) != kNotFound) return;
-  pc::con_printf("%sが見つかりません", command);
-  pc::sleep_seconds(2);
+  say_message(std::string(command) + "が見つかりません");
 }
 
 // ESC in either field keeps both values as they were; Return writes both.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "common/fixedstr.h"
 #include "platform/dosfile.h"
@@ -15,7 +16,9 @@ void editorsettei();
 void uchiwakesettei();
 void insatukaisishinki();
 
-// Runs the editor on a file of the data directory, its mapped path quoted for the shell.
+// Runs the editor on a file of the data directory, the file's mapped path its argument.
 void edit_data_file(const char* name);
+// A name a program on the path can have: letters, digits and . _ - +.
+bool program_name_ok(std::string_view name);
 // Runs a command line; a command the shell cannot find is said for 2 seconds.
 void run_child(const std::string& line, const char* command);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/dosfile.h"
+#include "platform/machine.h"
 #include "platform/testhost.h"
 
 namespace {
@@ -67,6 +68,20 @@ TEST_F(HandOff, ThePrintCommandReceivesThePdf) {
   const fs::path pdf = fs::path(job).replace_extension(".pdf");
   EXPECT_TRUE(fs::exists(fs::path("copied") / pdf.filename()));
   EXPECT_TRUE(host.pauses.empty());
+}
+
+// A message longer than the screen is cut to its bottom line: nothing wraps, nothing
+// scrolls up.
+TEST_F(HandOff, ALongMessageStaysOnTheBottomLine) {
+  pc::test::TestHost host;
+  pc::con_puts("\033[1;1Htitle");
+  std::ofstream("PRINTER.ENV") << "sh -c 'printf \"%0200d\\n\" 0 >&2; exit 4'\n";
+  print_a_job();
+  ASSERT_EQ(host.pause_screens.size(), 1u);
+  EXPECT_EQ(pc::test::screen_line(0), "title");
+  EXPECT_EQ(pc::test::screen_line(24).find(pc::test::u8(u8"印刷コマンドが失敗しました(4): 00")), 0u);
+  EXPECT_EQ(pc::screen().at(pc::kColumns - 1, 24).code, ' ') << "the last column stays free";
+  EXPECT_EQ(pc::test::screen_line(23), "");
 }
 
 TEST_F(HandOff, AFailingPrintCommandIsSaidAndLosesNothing) {

@@ -79,6 +79,7 @@ TEST_F(OrderPanel, TypedCommandsChangeTheFoodOfTheCursorRow) {
       {"no grams below zero", Keys().text("*-5\r"), 1, {3, 5, 9, 0, 0}, 1, "5.1", "kg"},
       {"a format that fits", Keys().text("#5.0\r"), 1, {3, 5, 9, 0, 0}, 1, "5.0", "kg"},
       {"a format that does not", Keys().text("#4.1\r"), 1, {3, 5, 9, 0, 0}, 1, "5.1", "kg"},
+      {"a format that is none", Keys().text("#5.1x\r"), 1, {3, 5, 9, 0, 0}, 1, "5.1", "kg"},
       {"a one-byte unit", Keys().key(Key::Down).text("#g\r"), 2, {3, 5, 9, 0, 0}, 1, "6.1", "g"},
       {"no unit", Keys().text("#\r"), 1, {3, 5, 9, 0, 0}, 1, "7.1", ""},
       {"the first shop", Keys().text("7\r"), 1, {7, 5, 9, 0, 0}, 1, "5.1", "kg"},

@@ -190,6 +190,15 @@ TEST_F(Sheets, EveryValueEndsUnderItsHeading) {
   }
 }
 
+TEST_F(Sheets, ASheetThatCannotBeWrittenIsSaid) {
+  TestHost host;
+  oyakodon(host);
+  put_host(pc::kPrintFolder, "a file where the folder of the jobs would be");
+  Ryo().pdisp("%18s %5.1lf", 1);
+  ASSERT_EQ(host.pause_screens.size(), 1u);
+  EXPECT_NE(host.pause_screens[0].find(u8(u8"PRNに書き込めません")), std::string::npos);
+}
+
 TEST_F(Sheets, TheDishSheetNamesItsGroupAndDish) {
   TestHost host;
   oyakodon(host);

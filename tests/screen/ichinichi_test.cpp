@@ -112,6 +112,16 @@ TEST_F(OneDay, ADayWithLunchOnlyHasEmptyBreakfastAndDinner) {
   EXPECT_EQ(printed[0], expected("ichinichi_lunch.prn"));
 }
 
+// A printer job that cannot be written is said in a box, and the day is never shown as
+// being printed.
+TEST_F(OneDay, APrintoutThatCannotBeWrittenIsSaid) {
+  put_host(pc::kPrintFolder, "a file where the folder of the jobs would be");
+  TestHost host(Keys().text("950215"));
+  EXPECT_TRUE(run_dkondate(host));
+  EXPECT_TRUE(paused_on(host, u8"PRNに書き込めません"));
+  EXPECT_FALSE(pc::test::screen_has(u8"印刷中"));
+}
+
 TEST_F(OneDay, OnlySixDigitsAreADate) {
   for (const char* typed : {"9502*1", "..\\..\\", "951301", "950217"}) {
     TestHost host(Keys().text(typed));

@@ -82,7 +82,7 @@ TEST_F(OrderMaster, SavesAreCheckedAndNeverCreateTheFile) {
   EXPECT_FALSE(chumondatasave(shops, 1, 0, "", "", 0, 0, 1));
   EXPECT_FALSE(chumon_tanka_save(5, 1));
   EXPECT_FALSE(exists("CHUMON.DAT"));
-  EXPECT_EQ(host.pauses, std::vector<int>{2});  // told once
+  EXPECT_EQ(host.pauses, (std::vector<int>{2, 2}));  // each save says it
   EXPECT_TRUE(pc::test::screen_has(u8"data\\CHUMON.DATがありません"));
 }
 

@@ -192,7 +192,7 @@ TEST_F(DemoKitchen, TheTextTablesOpenInSe3AtOnce) {
   tinit();
   pc::test::run(uchiwakesettei);
   EXPECT_EQ(host.pauses, std::vector<int>{}) << "a message before the editor";
-  EXPECT_EQ(host.commands, std::vector<std::string>{"SE3 'data/内訳.dat'"});
+  EXPECT_EQ(host.programs, (std::vector<std::vector<std::string>>{{"SE3", pc::test::u8(u8"data/内訳.dat")}}));
 }
 
 // The month's order sheets: a plan orders each of its foods once, from the food's first

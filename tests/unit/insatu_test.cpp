@@ -43,6 +43,16 @@ TEST_F(Printing, TheOriginComesFromItsFileOrIsOneRowTwoColumns) {
   }
 }
 
+// A printer job that cannot be written is said, never passed over.
+TEST_F(Printing, AJobThatCannotBeWrittenIsSaid) {
+  pc::test::TestHost host;
+  put_host("report.txt", "a line\r\n");
+  put_host(pc::kPrintFolder, "a file where the folder of the jobs would be");
+  lprint("report.txt");
+  ASSERT_EQ(host.pause_screens.size(), 1u);
+  EXPECT_NE(host.pause_screens[0].find(pc::test::u8(u8"PRNに書き込めません")), std::string::npos);
+}
+
 TEST_F(Printing, StartRowsAndColumns) {
   pc::test::TestHost host;
   pc::File prn;

@@ -8,6 +8,7 @@
 #include "common/menu.h"
 #include "common/toolkit.h"
 #include "platform/machine.h"
+#include "platform/shell.h"
 #include "platform/testhost.h"
 #include "tests/support/kitchen.h"
 #include "zorvut/kijun.h"
@@ -63,23 +64,36 @@ TEST_F(Settings, TheEditorNameIsKeptWithReturnOnly) {
   EXPECT_EQ(get("EDITOR.DAT"), "nanoedit\r\n");
 }
 
-TEST_F(Settings, TheTextTablesOpenInTheEditorWithTheirMappedPathsQuoted) {
+// The editor runs as a program with the file's mapped path as its one argument; a name no
+// program has never reaches a command interpreter, and SE3 edits instead.
+TEST_F(Settings, TheTextTablesOpenInTheEditorAsItsArgument) {
   const struct {
     const char* name;
     void (*command)();
     std::string editor_file;
-    const char* line;  // Shift-JIS, as the program hands it to the shell
+    std::vector<std::string> program;  // UTF-8
+    const char8_t* refused;
   } cases[] = {
-      {"breakdown", uchiwakesettei, "vi\r\n", "vi 'data/内訳.dat'"},
-      {"nutrient names", zorvsokanren, "vi\r\n", "vi 'data/MNAME.DAT'"},
-      {"a blank name", uchiwakesettei, "  \r\n", "SE3 'data/内訳.dat'"},
-      {"a name that a NUL ends", uchiwakesettei, std::string("\0vi\r\n", 5), "SE3 'data/内訳.dat'"},
+      {"breakdown", uchiwakesettei, "vi\r\n", {"vi", u8(u8"data/内訳.dat")}, nullptr},
+      {"nutrient names", zorvsokanren, "vi\r\n", {"vi", "data/MNAME.DAT"}, nullptr},
+      {"a blank name", uchiwakesettei, "  \r\n", {"SE3", u8(u8"data/内訳.dat")}, nullptr},
+      {"a name that a NUL ends", uchiwakesettei, std::string("\0vi\r\n", 5), {"SE3", u8(u8"data/内訳.dat")}, nullptr},
+      {"a dotted name", uchiwakesettei, "vim.tiny\r\n", {"vim.tiny", u8(u8"data/内訳.dat")}, nullptr},
+      {"a command line", uchiwakesettei, "vi;rm\r\n", {"SE3", u8(u8"data/内訳.dat")}, u8"vi;rmは名前に使えません"},
+      {"a blank inside", uchiwakesettei, "vi x\r\n", {"SE3", u8(u8"data/内訳.dat")}, u8"vi xは名前に使えません"},
+      {"a variable", zorvsokanren, "$EDITOR\r\n", {"SE3", "data/MNAME.DAT"}, u8"$EDITORは名前に使えません"},
+      {"a quote", uchiwakesettei, "'vi'\r\n", {"SE3", u8(u8"data/内訳.dat")}, u8"'vi'は名前に使えません"},
+      {"a path", uchiwakesettei, "/bin/vi\r\n", {"SE3", u8(u8"data/内訳.dat")}, u8"/bin/viは名前に使えません"},
   };
   for (const auto& c : cases) {
     put("EDITOR.DAT", c.editor_file);
     TestHost host;
     EXPECT_TRUE(run(host, c.command)) << c.name;
-    EXPECT_EQ(host.commands, std::vector<std::string>{c.line}) << c.name;
+    EXPECT_EQ(host.programs, std::vector<std::vector<std::string>>{c.program}) << c.name;
+    EXPECT_TRUE(host.commands.empty() && host.host_commands.empty()) << c.name << ": no command interpreter";
+    if (c.refused != nullptr) {
+      EXPECT_TRUE(paused_on(host, c.refused)) << c.name;
+    }
     EXPECT_EQ(pc::test::screen_text().find_first_not_of(" \n"), std::string::npos) << c.name;  // cleared
   }
 }
@@ -89,13 +103,13 @@ TEST_F(Settings, WithoutEditorDatTheEditorIsSe3AfterAMessage) {
   EXPECT_TRUE(run(host, uchiwakesettei));
   EXPECT_TRUE(paused_on(host, u8"data\\EDITOR.DATがありません"));
   EXPECT_EQ(host.pauses, std::vector<int>{2});
-  EXPECT_EQ(host.commands, std::vector<std::string>{"SE3 'data/内訳.dat'"});
+  EXPECT_EQ(host.programs, (std::vector<std::vector<std::string>>{{"SE3", u8(u8"data/内訳.dat")}}));
 }
 
-TEST_F(Settings, AnEditorTheShellCannotFindIsSaid) {
+TEST_F(Settings, AnEditorThatIsNotOnThePathIsSaid) {
   put("EDITOR.DAT", "nosuch\r\n");
   TestHost host;
-  host.on_command = [](const std::string&) { return 127; };
+  host.on_program = [](const std::vector<std::string>& args) { return pc::run_argv(args, pc::program_dir()); };
   EXPECT_TRUE(run(host, zorvsokanren));
   EXPECT_TRUE(paused_on(host, u8"nosuchが見つかりません"));
 }
