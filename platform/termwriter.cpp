@@ -160,13 +160,15 @@ void TermWriter::draw_row(int y, const Frame& next, bool all) {
 }
 
 // The plain blanks of one pen from x on, up to the last one that changed; 0 when
-// writing them is as short as erasing them.
+// writing them is as short as erasing them. The run stops at a wide glyph the terminal
+// shows: mlterm counts an erase in characters, less the blanks at their end, so an erase
+// over wide glyphs leaves some of them standing. Those cells are written over instead.
 int TermWriter::erasable_run(const Frame& next, int x, int y, bool all) const {
   const Pen pen = next[cell_index(x, y)].pen;
   int end = x;  // one past the last blank that changed
   for (int k = x; k < kColumns; ++k) {
     const Shown& c = next[cell_index(k, y)];
-    if (!plain_blank(c, pen)) break;
+    if (!plain_blank(c, pen) || shown_[cell_index(k, y)].part != Shown::Part::Single) break;
     if (all || c != shown_[cell_index(k, y)]) end = k + 1;
   }
   const int run = end - x;

@@ -17,10 +17,19 @@ namespace {
 // return, as with output processing off), CUP, CHA, CUF, CUB, ECH, ED 2, SGR colours,
 // UTF-8 text with wide glyphs, auto-wrap off; larger than the PC's screen.
 // ambiguous_wide chooses how it draws East Asian Ambiguous glyphs (box drawing, ※, ①),
-// as terminals differ there.
+// as terminals differ there; erase how it counts the cells of an ECH.
 class FakeTerminal {
  public:
-  explicit FakeTerminal(bool ambiguous_wide = false) : ambiguous_wide_(ambiguous_wide) {}
+  enum class Erase {
+    Cells,
+    // mlterm keeps a line as characters: ECH n takes the n characters from the cursor,
+    // drops those at their end that are blanks of the erase colour already, and erases
+    // as many cells as are left. A wide character among them leaves cells unerased.
+    MltermCharacters,
+  };
+
+  explicit FakeTerminal(bool ambiguous_wide = false, Erase erase = Erase::Cells)
+      : ambiguous_wide_(ambiguous_wide), erase_(erase) {}
 
   void play(std::string_view bytes) {
     for (size_t i = 0; i < bytes.size();) i = step(bytes, i);
@@ -92,7 +101,8 @@ class FakeTerminal {
     } else if (f == 'D') {
       x_ = std::max(x_ - count, 0);
     } else if (f == 'X') {
-      for (int k = 0; k < count && x_ + k < kTermColumns; ++k) {
+      const int cells = erase_ == Erase::Cells ? count : mlterm_erased_cells(count);
+      for (int k = 0; k < cells && x_ + k < kTermColumns; ++k) {
         unsplit(x_ + k);
         cells_[y_][x_ + k] = Cell{' ', fg_, bg_};
       }
@@ -101,6 +111,17 @@ class FakeTerminal {
     } else if (f == 'm') {
       for (int v : p) sgr(v);
     }
+  }
+
+  int mlterm_erased_cells(int count) const {
+    std::vector<bool> blank;
+    for (int x = x_; static_cast<int>(blank.size()) < count; x += x + 1 < kTermColumns && cells_[y_][x + 1].ch == kCovered ? 2 : 1) {
+      const Cell c = x < kTermColumns ? cells_[y_][x] : Cell{};
+      blank.push_back(c.ch == ' ' && c.fg == fg_ && c.bg == bg_);
+    }
+    int cells = count;
+    while (cells > 0 && blank[static_cast<size_t>(cells - 1)]) --cells;
+    return cells;
   }
 
   void sgr(int v) {
@@ -135,6 +156,7 @@ class FakeTerminal {
   static constexpr int kTermColumns = 100;
   static constexpr int kTermLines = 30;
   bool ambiguous_wide_;
+  Erase erase_;
   std::array<std::array<Cell, kTermColumns>, kTermLines> cells_{};
   int x_ = 0, y_ = 0;
   int fg_ = 39, bg_ = 49;
@@ -234,6 +256,37 @@ TEST_F(TermWriterTest, CellAfterALineGlyphIsRedrawn) {
   screen.put_single(0, 0, 0x95, attr::kWhite);
   term.play(flush());
   EXPECT_EQ(term.at(1, 0), U'A');
+}
+
+// Text that gives way to blanks and new text, as a menu to the plan editor or the
+// editor's rows to a window: nothing of the old text stays, whichever way the terminal
+// counts an erase over wide glyphs.
+TEST_F(TermWriterTest, WideGlyphsGivingWayToBlanksLeaveNothingBehind) {
+  const struct {
+    const char* name;
+    std::string before, after;
+  } cases[] = {
+      {"a menu item before new text", "3 献立削除", std::string(10, ' ') + "206.0"},
+      {"a dish name inside a window", "  鶏のから揚げ* 牛乳", std::string(18, ' ') + "22"},
+      {"a kanji line to blanks", "日本語の文章です", std::string(16, ' ')},
+  };
+  for (const auto& c : cases) {
+    for (const auto erase : {FakeTerminal::Erase::Cells, FakeTerminal::Erase::MltermCharacters}) {
+      SCOPED_TRACE(std::string(c.name) + (erase == FakeTerminal::Erase::Cells ? ", cells" : ", mlterm"));
+      Screen before;
+      put_text(before, 15, 4, c.before);
+      screen = before;
+      FakeTerminal term(false, erase);
+      writer.invalidate();
+      term.play(flush());
+      for (int x = 15; x < kColumns; ++x) screen.put_single(x, 4, ' ', attr::kWhite);
+      put_text(screen, 15, 4, c.after);
+      term.play(flush());
+      std::string shown = std::string(15, ' ') + c.after;
+      shown.erase(shown.find_last_not_of(' ') + 1);
+      EXPECT_EQ(term.line(4), shown);
+    }
+  }
 }
 
 TEST_F(TermWriterTest, OneChangedCellSendsOnlyThatCell) {
