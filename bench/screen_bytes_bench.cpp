@@ -1,5 +1,6 @@
 // Bytes the terminal gets for one key on the programs' real screens, against what the
 // changed cells need by themselves, and for a full repaint of those screens.
+// The plan cases open a plan of the demo kitchen from the main menu, and its dish list.
 //
 // A changed run's own bytes: one absolute move, an SGR where the look changes, its
 // glyphs, and for a wide glyph a terminal may draw narrow the blank and the move that
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/demo_kitchen.h"
 #include "common/env.h"
 #include "common/shokuhin.h"
 #include "mzorv/mzorv.h"
@@ -24,6 +26,7 @@
 #include "platform/testhost.h"
 #include "zorv/kensaku.h"
 #include "zorv/shokuhin.h"
+#include "zorv/zorv.h"
 
 namespace {
 
@@ -161,12 +164,15 @@ struct Shot {
   pc::Screen screen;
 };
 
-std::vector<Shot> shots_of(const std::vector<pc::KeyEvent>& keys, const std::function<void()>& program) {
-  Kitchen kitchen;
+using Shots = std::vector<Shot>;
+
+template <class K>
+Shots shots_of(const std::vector<pc::KeyEvent>& keys, const std::function<void()>& program) {
+  K kitchen;
   pc::test::TestHost host(keys);
   initenv();
   pc::TermWriter writer;
-  std::vector<Shot> shots;
+  Shots shots;
   host.on_key_wait = [&] { shots.push_back({writer.flush(pc::screen(), pc::console()), pc::screen()}); };
   pc::test::run(program);
   return shots;
@@ -178,17 +184,16 @@ struct Bytes {
   size_t own = 0;
 };
 
-void measure(benchmark::State& state, const Keys& keys, const std::function<void()>& program,
-             Bytes (*count)(const std::vector<Shot>&)) {
+void measure(benchmark::State& state, const std::function<Shots()>& run, Bytes (*count)(const Shots&)) {
   Bytes b;
-  for (auto _ : state) b = count(shots_of(keys, program));
+  for (auto _ : state) b = count(run());
   state.counters["bytes"] = static_cast<double>(b.sent);
   state.counters["own"] = static_cast<double>(b.own);
   state.counters["ratio"] = static_cast<double>(b.sent) / static_cast<double>(b.own);
 }
 
 // The bytes of the last key against the changed cells' own bytes.
-Bytes last_key(const std::vector<Shot>& shots) {
+Bytes last_key(const Shots& shots) {
   const Shot& before = shots[shots.size() - 2];
   const Shot& after = shots.back();
   if (std::getenv("SHOW_BYTES") != nullptr) std::fprintf(stderr, "%s\n", after.bytes.c_str());
@@ -196,24 +201,30 @@ Bytes last_key(const std::vector<Shot>& shots) {
 }
 
 // A full repaint of the last screen, against erasing it and writing its text.
-Bytes repaint(const std::vector<Shot>& shots) {
+Bytes repaint(const Shots& shots) {
   pc::TermWriter fresh;
   pc::console().set_cursor_visible(false);
   return {fresh.flush(shots.back().screen, pc::console()).size(), repaint_bytes(shots.back().screen)};
 }
 
 void key_case(benchmark::State& state, const Keys& keys, const std::function<void()>& program) {
-  measure(state, keys, program, last_key);
+  measure(state, [&] { return shots_of<Kitchen>(keys, program); }, last_key);
 }
 
 void repaint_case(benchmark::State& state, const Keys& keys, const std::function<void()>& program) {
-  measure(state, keys, program, repaint);
+  measure(state, [&] { return shots_of<Kitchen>(keys, program); }, repaint);
+}
+
+void plan_key_case(benchmark::State& state, const Keys& keys) {
+  measure(state, [&] { return shots_of<DemoKitchen>(keys, zorv_main); }, last_key);
 }
 
 const Keys kLauncherDown = Keys().key(Key::Down);
 const Keys kValueDigit = Keys().text("1\r5");
 const Keys kHighlightMove = Keys().utf8(u8"食品\r").key(Key::Down);
 const Keys kPageFlip = Keys().utf8(u8"食品\r").key(Key::Down, 18);
+const Keys kOpenPlan = Keys().text("3\r2\rHS261001");
+const Keys kDishList = Keys().text("3\r2\rHS261001").key(Key::F1);
 
 void search_panel() { sh.shokuhin_kensaku(35, 1); }
 
@@ -221,6 +232,8 @@ void BM_KeyLauncherDown(benchmark::State& s) { key_case(s, kLauncherDown, mzorv_
 void BM_KeyValueDigit(benchmark::State& s) { key_case(s, kValueDigit, shokuhintese); }
 void BM_KeyHighlightMove(benchmark::State& s) { key_case(s, kHighlightMove, search_panel); }
 void BM_KeyPageFlip(benchmark::State& s) { key_case(s, kPageFlip, search_panel); }
+void BM_KeyOpenPlan(benchmark::State& s) { plan_key_case(s, kOpenPlan); }
+void BM_KeyDishList(benchmark::State& s) { plan_key_case(s, kDishList); }
 void BM_RepaintLauncher(benchmark::State& s) { repaint_case(s, kLauncherDown, mzorv_main); }
 void BM_RepaintValueTable(benchmark::State& s) { repaint_case(s, kValueDigit, shokuhintese); }
 void BM_RepaintSearchList(benchmark::State& s) { repaint_case(s, kPageFlip, search_panel); }
@@ -229,6 +242,8 @@ BENCHMARK(BM_KeyLauncherDown);
 BENCHMARK(BM_KeyValueDigit);
 BENCHMARK(BM_KeyHighlightMove);
 BENCHMARK(BM_KeyPageFlip);
+BENCHMARK(BM_KeyOpenPlan);
+BENCHMARK(BM_KeyDishList);
 BENCHMARK(BM_RepaintLauncher);
 BENCHMARK(BM_RepaintValueTable);
 BENCHMARK(BM_RepaintSearchList);

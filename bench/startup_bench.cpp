@@ -21,7 +21,8 @@ double now_seconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// Starts the program on a new 80 x 25 pseudo-terminal and waits for " 4 終了" there.
+// Starts the program on a new 80 x 25 pseudo-terminal and waits for " 4 終了" there,
+// answering the program's width probe as a terminal that draws ambiguous glyphs narrow.
 double seconds_to_menu(const std::string& program) {
   winsize size{};
   size.ws_col = 80;
@@ -35,12 +36,17 @@ double seconds_to_menu(const std::string& program) {
     _exit(127);
   }
   const std::string wanted = " 4 \xe7\xb5\x82\xe4\xba\x86";
+  const std::string cursor_request = "\033[6n";
+  const std::string narrow_answer = "\033[2;2R";
   std::string seen;
+  bool answered = false;
   char buf[4096];
   while (seen.find(wanted) == std::string::npos) {
     const ssize_t n = read(master, buf, sizeof buf);
     if (n <= 0) break;
     seen.append(buf, static_cast<size_t>(n));
+    if (answered || seen.find(cursor_request) == std::string::npos) continue;
+    answered = write(master, narrow_answer.data(), narrow_answer.size()) > 0;
   }
   const double end = now_seconds();
   kill(child, SIGKILL);

@@ -1,5 +1,6 @@
 // Bytes and time of one terminal flush: a one-cell change, a changed block of
-// Japanese text in frames, a full repaint.
+// Japanese text in frames, a full repaint; the last two also for a terminal that draws
+// ambiguous characters wide, which gets the frames in DEC line drawing.
 #include <benchmark/benchmark.h>
 
 #include <string_view>
@@ -45,7 +46,8 @@ void fill_block(pc::Screen& s, int variant) {
 }
 
 struct Fixture {
-  Fixture() {
+  explicit Fixture(pc::AmbiguousWidth width = pc::AmbiguousWidth::Narrow) {
+    writer.set_ambiguous_width(width);
     fill_block(screen, 0);
     writer.flush(screen, console);
   }
@@ -67,8 +69,8 @@ void BM_OneCellChange(benchmark::State& state) {
 }
 BENCHMARK(BM_OneCellChange);
 
-void BM_ChangedBlock(benchmark::State& state) {
-  Fixture f;
+void changed_block(benchmark::State& state, pc::AmbiguousWidth width) {
+  Fixture f(width);
   double bytes = 0;
   int variant = 0;
   for (auto _ : state) {
@@ -77,10 +79,9 @@ void BM_ChangedBlock(benchmark::State& state) {
   }
   state.counters["bytes"] = benchmark::Counter(bytes, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_ChangedBlock);
 
-void BM_FullRepaint(benchmark::State& state) {
-  Fixture f;
+void full_repaint(benchmark::State& state, pc::AmbiguousWidth width) {
+  Fixture f(width);
   size_t bytes = 0;
   for (auto _ : state) {
     f.writer.invalidate();
@@ -88,7 +89,15 @@ void BM_FullRepaint(benchmark::State& state) {
   }
   state.counters["bytes"] = static_cast<double>(bytes);
 }
+
+void BM_ChangedBlock(benchmark::State& state) { changed_block(state, pc::AmbiguousWidth::Narrow); }
+void BM_ChangedBlockLineDrawing(benchmark::State& state) { changed_block(state, pc::AmbiguousWidth::Wide); }
+void BM_FullRepaint(benchmark::State& state) { full_repaint(state, pc::AmbiguousWidth::Narrow); }
+void BM_FullRepaintLineDrawing(benchmark::State& state) { full_repaint(state, pc::AmbiguousWidth::Wide); }
+BENCHMARK(BM_ChangedBlock);
+BENCHMARK(BM_ChangedBlockLineDrawing);
 BENCHMARK(BM_FullRepaint);
+BENCHMARK(BM_FullRepaintLineDrawing);
 
 }  // namespace
 

@@ -57,6 +57,10 @@ std::optional<Key> final_key(uint8_t final_byte, std::string_view params) {
 
 bool is_private_marker(char c) { return c >= '<' && c <= '?'; }
 
+// A cursor position report (an answer to the width probe at start that came too late)
+// is no key; F3 with modifiers looks like one of line 1 ("\033[1;2R").
+bool is_cursor_report(uint8_t final_byte, std::string_view params) { return final_byte == 'R' && first_param(params) > 1; }
+
 size_t utf8_length(uint8_t lead) {
   if (lead >= 0xC2 && lead <= 0xDF) return 2;
   if (lead >= 0xE0 && lead <= 0xEF) return 3;
@@ -177,7 +181,8 @@ void KeyDecoder::sequence(uint8_t b) {
 
 // "\033[200~" and "\033[201~" bracket a paste; inside it no other sequence is a key.
 void KeyDecoder::finish_sequence(uint8_t final_byte) {
-  const bool bracket = state_ == State::Csi && final_byte == '~' && !overlong_;
+  const bool csi = state_ == State::Csi;
+  const bool bracket = csi && final_byte == '~' && !overlong_;
   state_ = State::Ground;
   if (bracket && params_ == "200") {
     in_paste_ = true;
@@ -188,6 +193,7 @@ void KeyDecoder::finish_sequence(uint8_t final_byte) {
     return;
   }
   if (in_paste_ || overlong_ || (!params_.empty() && is_private_marker(params_[0]))) return;
+  if (csi && is_cursor_report(final_byte, params_)) return;
   if (const auto k = final_key(final_byte, params_)) push(*k);
 }
 

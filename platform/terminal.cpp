@@ -24,6 +24,8 @@ namespace {
 constexpr int kEscapeTimeoutMs = 50;
 // A terminal sends a paste in one burst; this much silence means its end was lost.
 constexpr int kPasteTimeoutMs = 1000;
+// A terminal answers the width probe at once; over a slow line VAXEL_AMBIGUOUS decides.
+constexpr int kProbeTimeoutMs = 200;
 
 // What the program sets on the terminal (alternate screen, no auto-wrap, bracketed
 // paste), and how to leave it as the shell expects: plain colours, a visible default
@@ -36,6 +38,7 @@ constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGSEGV, SIGB
 // Shared with the signal handlers.
 termios g_saved_termios;
 volatile sig_atomic_t g_taken_over = 0;  // raw mode and the alternate screen in force
+volatile sig_atomic_t g_line_drawing = 0;  // the frame lines go out in DEC line drawing
 int g_wake_pipe[2] = {-1, -1};  // a resize or a return from a stop wakes the key wait: repaint
 
 void write_all(int fd, const char* data, size_t size) {
@@ -54,6 +57,8 @@ void write_out(const std::string& bytes) { write_all(STDOUT_FILENO, bytes.data()
 void hand_back_terminal() {
   if (!g_taken_over) return;
   g_taken_over = 0;
+  // A flush cut short by a signal may have left the terminal in line drawing.
+  if (g_line_drawing) write_all(STDOUT_FILENO, kLineDrawingOff, sizeof kLineDrawingOff - 1);
   write_all(STDOUT_FILENO, kHandBack, sizeof kHandBack - 1);
   tcsetattr(STDIN_FILENO, TCSADRAIN, &g_saved_termios);
 }
@@ -156,6 +161,9 @@ TerminalHost::TerminalHost() {
   [[maybe_unused]] static const bool restores_at_exit = std::atexit(hand_back_terminal) == 0;
   take_over_terminal();
   read_size();
+  ambiguous_ = find_ambiguous_width();
+  writer_.set_ambiguous_width(ambiguous_);
+  g_line_drawing = ambiguous_ == AmbiguousWidth::Wide;
 }
 
 TerminalHost::~TerminalHost() { hand_back_terminal(); }
@@ -213,7 +221,7 @@ void TerminalHost::end_program(int status) {
   show_screen_if_room();
   const bool leave_screen_behind = tty_ && std::getenv("VAXEL_NESTED") == nullptr;
   hand_back_terminal();
-  if (leave_screen_behind) write_out(plain_screen(screen(), console().y()));
+  if (leave_screen_behind) write_out(plain_screen(screen(), console().y(), ambiguous_));
   std::exit(status);
 }
 
@@ -285,6 +293,17 @@ void TerminalHost::read_input(Input what) {
 }
 
 void TerminalHost::suspend() { hand_back_terminal(); }
+
+// VAXEL_AMBIGUOUS, or else the terminal's answer to the probe, whose keys typed meanwhile
+// go to the key decoder. Output that is no terminal is not asked.
+AmbiguousWidth TerminalHost::find_ambiguous_width() {
+  if (const auto setting = ambiguous_width_setting(std::getenv("VAXEL_AMBIGUOUS"))) return *setting;
+  if (!isatty(STDOUT_FILENO)) return AmbiguousWidth::Narrow;
+  std::string typed;
+  const AmbiguousWidth width = probe_ambiguous_width(STDIN_FILENO, STDOUT_FILENO, kProbeTimeoutMs, typed);
+  decoder_.feed(typed);
+  return width;
+}
 
 void TerminalHost::resume() {
   if (!tty_) return;

@@ -43,10 +43,12 @@ class TerminalHost : public Host {
   void read_input(Input what);
   void suspend();
   void resume();
+  AmbiguousWidth find_ambiguous_width();
 
   KeyDecoder decoder_;
   TermWriter writer_;
   bool tty_ = false;
+  AmbiguousWidth ambiguous_ = AmbiguousWidth::Narrow;
   int columns_ = kColumns;
   int lines_ = kLines;
 };

@@ -106,9 +106,63 @@ std::string csi_bytes(int n, char final_byte) {
 // What erasing a run inside a line costs besides the erase: the move past it.
 constexpr int kMoveAfterErase = 4;
 
+// The DEC special-graphics letter of a frame glyph, 0 for any other glyph. The set has
+// neither rounded corners nor double lines: those come out square and single.
+char line_drawing_letter(char32_t glyph) {
+  switch (glyph) {
+    case U'─':
+    case U'═': return 'q';
+    case U'│': return 'x';
+    case U'┌':
+    case U'╭': return 'l';
+    case U'┐':
+    case U'╮': return 'k';
+    case U'└':
+    case U'╰': return 'm';
+    case U'┘':
+    case U'╯': return 'j';
+    case U'├':
+    case U'╞': return 't';
+    case U'┤':
+    case U'╡': return 'u';
+    case U'┬': return 'w';
+    case U'┴': return 'v';
+    case U'┼':
+    case U'╪': return 'n';
+    default: return 0;
+  }
+}
+
+// Only a terminal that draws ambiguous characters wide gets the frame glyphs as letters.
+char letter_for(char32_t glyph, AmbiguousWidth width) {
+  return width == AmbiguousWidth::Wide ? line_drawing_letter(glyph) : 0;
+}
+
+// xterm -cjk_width draws the set's glyphs wide as well while it reads UTF-8, so the
+// letters go out with UTF-8 left (ESC % @) and taken up again (ESC % G); terminals
+// that do not switch (tmux) ignore that.
+void use_line_drawing(std::string& out, bool& line_drawing, bool on) {
+  if (line_drawing == on) return;
+  line_drawing = on;
+  out += on ? kLineDrawingOn : kLineDrawingOff;
+}
+
+// A frame glyph's letter in the DEC line-drawing set, any other glyph as UTF-8 in the
+// terminal's own set.
+void append_glyph(std::string& out, bool& line_drawing, char32_t glyph, AmbiguousWidth width) {
+  const char letter = letter_for(glyph, width);
+  use_line_drawing(out, line_drawing, letter != 0);
+  if (letter != 0) {
+    out += letter;
+    return;
+  }
+  append_utf8(out, glyph);
+}
+
 // A glyph after which the terminal's cursor column is not certain.
-bool uncertain_width(const Shown& s) {
-  return s.part == Shown::Part::Left ? !glyph_surely_wide(s.glyph) : glyph_may_be_wide(s.glyph);
+bool uncertain_width(const Shown& s, AmbiguousWidth width) {
+  if (s.part == Shown::Part::Left) return !glyph_surely_wide(s.glyph);
+  return glyph_may_be_wide(s.glyph) && letter_for(s.glyph, width) == 0;
 }
 
 }  // namespace
@@ -125,6 +179,7 @@ std::string TermWriter::flush(const Screen& screen, const Console& console) {
   }
   if (!console.cursor_visible()) show_cursor(false);  // hidden before anything is drawn
   for (int y = 0; y < kLines; ++y) draw_row(y, next, all);
+  use_line_drawing(out_, line_drawing_, false);  // nothing else may come out in it
   shown_ = next;
   valid_ = true;
   if (console.cursor_visible()) place_cursor(console);
@@ -160,13 +215,15 @@ void TermWriter::draw_row(int y, const Frame& next, bool all) {
 }
 
 // The plain blanks of one pen from x on, up to the last one that changed; 0 when
-// writing them is as short as erasing them.
+// writing them is as short as erasing them. The run stops at a wide glyph the terminal
+// shows: mlterm counts an erase in characters, less the blanks at their end, so an erase
+// over wide glyphs leaves some of them standing. Those cells are written over instead.
 int TermWriter::erasable_run(const Frame& next, int x, int y, bool all) const {
   const Pen pen = next[cell_index(x, y)].pen;
   int end = x;  // one past the last blank that changed
   for (int k = x; k < kColumns; ++k) {
     const Shown& c = next[cell_index(k, y)];
-    if (!plain_blank(c, pen)) break;
+    if (!plain_blank(c, pen) || shown_[cell_index(k, y)].part != Shown::Part::Single) break;
     if (all || c != shown_[cell_index(k, y)]) end = k + 1;
   }
   const int run = end - x;
@@ -183,7 +240,7 @@ void TermWriter::erase(int x, int y, int cells, const Pen& pen) {
 // Brings the cursor up to x by writing again the few cells it would skip, when that
 // is shorter than moving it.
 void TermWriter::fill_gap(int x, int y, const Frame& next) {
-  if (!cursor_known_ || !pen_ || cursor_y_ != y || cursor_x_ >= x) return;
+  if (!cursor_known_ || !pen_ || line_drawing_ || cursor_y_ != y || cursor_x_ >= x) return;
   if (x - cursor_x_ >= static_cast<int>(move_bytes(x, y).size())) return;
   for (int k = cursor_x_; k < x; ++k) {
     const Shown& c = next[cell_index(k, y)];
@@ -199,28 +256,35 @@ bool TermWriter::draw(int x, int y, const Shown& cell) {
   if (cell.part == Shown::Part::Single) {
     move_to(x, y);
     use_pen(cell.pen);
-    append_utf8(out_, cell.glyph);
+    put_glyph(cell.glyph);
     advance(1);
-    if (!glyph_may_be_wide(cell.glyph)) return false;
+    if (!uncertain_width(cell, ambiguous_)) return false;
     cursor_known_ = false;
     return true;
   }
   if (glyph_surely_wide(cell.glyph)) {
     move_to(x, y);
     use_pen(cell.pen);
-    append_utf8(out_, cell.glyph);
+    put_glyph(cell.glyph);
     advance(2);
     return false;
   }
   // A terminal may draw this one narrow: its right half gets a blank of its own first.
   move_to(x + 1, y);
   use_pen(cell.pen);
-  out_ += ' ';
+  put_glyph(U' ');
   advance(1);
   move_to(x, y);
-  append_utf8(out_, cell.glyph);
+  put_glyph(cell.glyph);
   cursor_known_ = false;
   return false;
+}
+
+void TermWriter::put_glyph(char32_t glyph) { append_glyph(out_, line_drawing_, glyph, ambiguous_); }
+
+void TermWriter::set_ambiguous_width(AmbiguousWidth width) {
+  ambiguous_ = width;
+  valid_ = false;
 }
 
 // The shortest way from the known cursor position: CR, LF, a relative move, or an
@@ -283,7 +347,7 @@ void TermWriter::place_cursor(const Console& console) {
   show_cursor(true);
 }
 
-std::string plain_screen(const Screen& screen, int last_row) {
+std::string plain_screen(const Screen& screen, int last_row, AmbiguousWidth width) {
   Frame frame = render(screen);
   for (Shown& s : frame) s.pen = neutral(s.pen);
   auto row_end = [&frame](int y) {
@@ -296,6 +360,7 @@ std::string plain_screen(const Screen& screen, int last_row) {
     if (row_end(y) > 0) rows = y + 1;
   }
   std::string out;
+  bool line_drawing = false;
   for (int y = 0; y < rows; ++y) {
     const int end = row_end(y);
     Pen pen;
@@ -310,9 +375,10 @@ std::string plain_screen(const Screen& screen, int last_row) {
       }
       if (s.pen != pen) append_sgr(out, pen, s.pen);
       pen = s.pen;
-      append_utf8(out, s.glyph);
-      place = uncertain_width(s);
+      append_glyph(out, line_drawing, s.glyph, width);
+      place = uncertain_width(s, width);
     }
+    use_line_drawing(out, line_drawing, false);
     if (pen != Pen{}) out += "\033[0m";
     out += "\r\n";
   }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "ambiguous.h"
 #include "console.h"
 #include "screen.h"
 
@@ -33,6 +34,10 @@ struct Shown {
 
 using Frame = std::array<Shown, kColumns * kLines>;
 
+// Into the DEC line-drawing set, and back to UTF-8 in the terminal's own set.
+inline constexpr char kLineDrawingOn[] = "\033%@\033(0";
+inline constexpr char kLineDrawingOff[] = "\033(B\033%G";
+
 class TermWriter {
  public:
   // The bytes that bring the terminal from the last frame to this screen and cursor.
@@ -41,12 +46,17 @@ class TermWriter {
   void invalidate() { valid_ = false; }
   // A bell goes out with the next flush.
   void ring_bell() { bell_ = true; }
+  // A terminal that draws ambiguous characters wide gets the frame lines in the DEC
+  // line-drawing set, which it draws one cell wide. Each flush ends back in UTF-8 and
+  // the terminal's own set.
+  void set_ambiguous_width(AmbiguousWidth width);
 
  private:
   void draw_row(int y, const Frame& next, bool all);
   int erasable_run(const Frame& next, int x, int y, bool all) const;
   void erase(int x, int y, int cells, const Pen& pen);
   bool draw(int x, int y, const Shown& cell);
+  void put_glyph(char32_t glyph);
   void fill_gap(int x, int y, const Frame& next);
   std::string move_bytes(int x, int y) const;
   void move_to(int x, int y);
@@ -59,6 +69,8 @@ class TermWriter {
   Frame shown_{};
   bool valid_ = false;
   bool bell_ = false;
+  AmbiguousWidth ambiguous_ = AmbiguousWidth::Narrow;
+  bool line_drawing_ = false;  // the DEC line-drawing set is in use
   std::optional<Pen> pen_;  // the terminal's pen, when known
   bool cursor_known_ = false;
   int cursor_x_ = 0, cursor_y_ = 0;
@@ -69,7 +81,8 @@ class TermWriter {
 // The screen as coloured UTF-8 lines for the terminal's main screen after the
 // program ends: rows 0 to the last one with something on it (at least to
 // last_row), trailing blanks dropped, white text and black ground in the
-// terminal's own colours, each line ended with "\r\n".
-std::string plain_screen(const Screen& screen, int last_row);
+// terminal's own colours, each line ended with "\r\n"; the frame lines as the
+// writer sends them to a terminal of that width.
+std::string plain_screen(const Screen& screen, int last_row, AmbiguousWidth width = AmbiguousWidth::Narrow);
 
 }  // namespace pc

@@ -68,6 +68,8 @@ const std::vector<Case> kCases = {
     {"Linux console F1-F5", {"\033[[A\033[[B\033[[C\033[[D\033[[E"},
      keys({Key::F1, Key::F2, Key::F3, Key::F4, Key::F5}), false, {}},
     {"unknown sequences are dropped", {"\033[23~\033[Z\033[?1;2c\033Ox" "a"}, keys({"a"}), false, {}},
+    {"a late cursor report is no key, Shift-F3 is F3", {"\033[2;3R\033[25;80R\033[1;2R"}, keys({Key::F3}), false,
+     {}},
     {"control codes", {"\r\n\t\x7f\x08\x03\x01"},
      keys({Key::Return, Key::Return, Key::Tab, Key::Backspace, Key::Backspace, "\x03\x01"}), false, {}},
     {"printable ASCII", {"aZ 9~"}, keys({"aZ 9~"}), false, {}},

@@ -15,12 +15,22 @@ namespace {
 
 // Enough of a terminal to replay what the writer sends: CR, LF (without a carriage
 // return, as with output processing off), CUP, CHA, CUF, CUB, ECH, ED 2, SGR colours,
-// UTF-8 text with wide glyphs, auto-wrap off; larger than the PC's screen.
+// UTF-8 text with wide glyphs, the DEC line-drawing set (one cell wide) with UTF-8 left
+// meanwhile (ESC % @, other bytes then Latin-1), auto-wrap off; larger than the PC's screen.
 // ambiguous_wide chooses how it draws East Asian Ambiguous glyphs (box drawing, ※, ①),
-// as terminals differ there.
+// as terminals differ there; erase how it counts the cells of an ECH.
 class FakeTerminal {
  public:
-  explicit FakeTerminal(bool ambiguous_wide = false) : ambiguous_wide_(ambiguous_wide) {}
+  enum class Erase {
+    Cells,
+    // mlterm keeps a line as characters: ECH n takes the n characters from the cursor,
+    // drops those at their end that are blanks of the erase colour already, and erases
+    // as many cells as are left. A wide character among them leaves cells unerased.
+    MltermCharacters,
+  };
+
+  explicit FakeTerminal(bool ambiguous_wide = false, Erase erase = Erase::Cells)
+      : ambiguous_wide_(ambiguous_wide), erase_(erase) {}
 
   void play(std::string_view bytes) {
     for (size_t i = 0; i < bytes.size();) i = step(bytes, i);
@@ -31,6 +41,8 @@ class FakeTerminal {
   int bg(int x, int y) const { return cells_[y][x].bg; }
   int cursor_x() const { return x_; }
   int cursor_y() const { return y_; }
+  // UTF-8 and the terminal's own set, as the shell expects them.
+  bool own_charset() const { return !line_drawing_ && utf8_; }
 
   // One line as UTF-8, trailing blanks dropped.
   std::string line(int y) const {
@@ -53,9 +65,21 @@ class FakeTerminal {
   size_t step(std::string_view s, size_t i) {
     const auto b = static_cast<uint8_t>(s[i]);
     if (b == 0x1B && i + 1 < s.size() && s[i + 1] == '[') return csi(s, i + 2);
+    if (b == 0x1B && i + 2 < s.size() && s[i + 1] == '(') {
+      line_drawing_ = s[i + 2] == '0';
+      return i + 3;
+    }
+    if (b == 0x1B && i + 2 < s.size() && s[i + 1] == '%') {
+      utf8_ = s[i + 2] == 'G';
+      return i + 3;
+    }
     if (b == '\r') x_ = 0;
     if (b == '\n') y_ = std::min(y_ + 1, kTermLines - 1);
     if (b < 0x20) return i + 1;
+    if (!utf8_) {
+      put(b);
+      return i + 1;
+    }
     size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
     char32_t c = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
     for (size_t k = 1; k < len && i + k < s.size(); ++k) c = (c << 6) | (static_cast<uint8_t>(s[i + k]) & 0x3F);
@@ -92,7 +116,8 @@ class FakeTerminal {
     } else if (f == 'D') {
       x_ = std::max(x_ - count, 0);
     } else if (f == 'X') {
-      for (int k = 0; k < count && x_ + k < kTermColumns; ++k) {
+      const int cells = erase_ == Erase::Cells ? count : mlterm_erased_cells(count);
+      for (int k = 0; k < cells && x_ + k < kTermColumns; ++k) {
         unsplit(x_ + k);
         cells_[y_][x_ + k] = Cell{' ', fg_, bg_};
       }
@@ -101,6 +126,17 @@ class FakeTerminal {
     } else if (f == 'm') {
       for (int v : p) sgr(v);
     }
+  }
+
+  int mlterm_erased_cells(int count) const {
+    std::vector<bool> blank;
+    for (int x = x_; static_cast<int>(blank.size()) < count; x += x + 1 < kTermColumns && cells_[y_][x + 1].ch == kCovered ? 2 : 1) {
+      const Cell c = x < kTermColumns ? cells_[y_][x] : Cell{};
+      blank.push_back(c.ch == ' ' && c.fg == fg_ && c.bg == bg_);
+    }
+    int cells = count;
+    while (cells > 0 && blank[static_cast<size_t>(cells - 1)]) --cells;
+    return cells;
   }
 
   void sgr(int v) {
@@ -122,8 +158,26 @@ class FakeTerminal {
     row[x].ch = ' ';
   }
 
+  static char32_t line_glyph(char32_t letter) {
+    switch (letter) {
+      case 'j': return U'┘';
+      case 'k': return U'┐';
+      case 'l': return U'┌';
+      case 'm': return U'└';
+      case 'n': return U'┼';
+      case 'q': return U'─';
+      case 't': return U'├';
+      case 'u': return U'┤';
+      case 'v': return U'┴';
+      case 'w': return U'┬';
+      case 'x': return U'│';
+      default: return letter >= 0x60 && letter <= 0x7E ? U'?' : letter;
+    }
+  }
+
   void put(char32_t c) {
-    const int w = width(c);
+    if (line_drawing_) c = line_glyph(c);
+    const int w = line_drawing_ ? 1 : width(c);
     if (x_ + w > kTermColumns) x_ = kTermColumns - w;
     unsplit(x_);
     if (w == 2) unsplit(x_ + 1);
@@ -135,6 +189,9 @@ class FakeTerminal {
   static constexpr int kTermColumns = 100;
   static constexpr int kTermLines = 30;
   bool ambiguous_wide_;
+  Erase erase_;
+  bool line_drawing_ = false;
+  bool utf8_ = true;
   std::array<std::array<Cell, kTermColumns>, kTermLines> cells_{};
   int x_ = 0, y_ = 0;
   int fg_ = 39, bg_ = 49;
@@ -234,6 +291,102 @@ TEST_F(TermWriterTest, CellAfterALineGlyphIsRedrawn) {
   screen.put_single(0, 0, 0x95, attr::kWhite);
   term.play(flush());
   EXPECT_EQ(term.at(1, 0), U'A');
+}
+
+// Text that gives way to blanks and new text, as a menu to the plan editor or the
+// editor's rows to a window: nothing of the old text stays, whichever way the terminal
+// counts an erase over wide glyphs.
+TEST_F(TermWriterTest, WideGlyphsGivingWayToBlanksLeaveNothingBehind) {
+  const struct {
+    const char* name;
+    std::string before, after;
+  } cases[] = {
+      {"a menu item before new text", "3 献立削除", std::string(10, ' ') + "206.0"},
+      {"a dish name inside a window", "  鶏のから揚げ* 牛乳", std::string(18, ' ') + "22"},
+      {"a kanji line to blanks", "日本語の文章です", std::string(16, ' ')},
+  };
+  for (const auto& c : cases) {
+    for (const auto erase : {FakeTerminal::Erase::Cells, FakeTerminal::Erase::MltermCharacters}) {
+      SCOPED_TRACE(std::string(c.name) + (erase == FakeTerminal::Erase::Cells ? ", cells" : ", mlterm"));
+      Screen before;
+      put_text(before, 15, 4, c.before);
+      screen = before;
+      FakeTerminal term(false, erase);
+      writer.invalidate();
+      term.play(flush());
+      for (int x = 15; x < kColumns; ++x) screen.put_single(x, 4, ' ', attr::kWhite);
+      put_text(screen, 15, 4, c.after);
+      term.play(flush());
+      std::string shown = std::string(15, ' ') + c.after;
+      shown.erase(shown.find_last_not_of(' ') + 1);
+      EXPECT_EQ(term.line(4), shown);
+    }
+  }
+}
+
+// Where ambiguous characters are drawn wide, the frame goes out in DEC line drawing,
+// one cell a glyph, rounded corners square, double lines single; nothing but ASCII is
+// sent for it and the set is switched back at the end.
+TEST_F(TermWriterTest, FramesGoOutInLineDrawingWhereAmbiguousIsWide) {
+  const uint8_t box[3][6] = {{0x9C, 0x95, 0x95, 0x91, 0xE0, 0x9D},
+                             {0x96, ' ', ' ', 0x96, ' ', 0x93},
+                             {0x9E, 0x95, 0x95, 0x90, 0x95, 0x9F}};
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 6; ++x) screen.put_single(10 + x, 5 + y, box[y][x], attr::kWhite);
+  }
+  put_text(screen, 16, 6, "ok");
+  writer.set_ambiguous_width(AmbiguousWidth::Wide);
+  FakeTerminal term(true);
+  const std::string bytes = flush();
+  term.play(bytes);
+  EXPECT_EQ(term.line(5), utf8(u8"          ┌──┬─┐"));
+  EXPECT_EQ(term.line(6), utf8(u8"          │  │ ├ok"));
+  EXPECT_EQ(term.line(7), utf8(u8"          └──┴─┘"));
+  EXPECT_TRUE(term.own_charset());
+  EXPECT_EQ(std::count_if(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; }), 0);
+}
+
+// Letters beside frame glyphs stay letters, other ambiguous glyphs keep the columns
+// after them, and each flush ends in the terminal's own set, a frame glyph last or not.
+TEST_F(TermWriterTest, LineDrawingNeverCarriesOverToText) {
+  writer.set_ambiguous_width(AmbiguousWidth::Wide);
+  FakeTerminal term(true);
+  term.play(flush());
+  constexpr uint8_t kVertical = 0x96, kHorizontal = 0x95;
+  const struct {
+    const char* name;
+    void (*change)(Screen&);
+    std::u8string shown;
+  } steps[] = {
+      {"letters between lines",
+       [](Screen& s) {
+         s.put_single(0, 3, kVertical, attr::kWhite);
+         put_text(s, 1, 3, "qx");
+         s.put_single(3, 3, kVertical, attr::kWhite);
+         put_text(s, 5, 3, "lmn");
+       },
+       u8"│qx│ lmn"},
+      {"a line glyph last", [](Screen& s) { s.put_single(9, 3, kVertical, attr::kWhite); }, u8"│qx│ lmn │"},
+      {"ambiguous pairs after a line",
+       [](Screen& s) {
+         put_text(s, 10, 3, "※①ab");
+         s.put_single(16, 3, kHorizontal, attr::kWhite);
+       },
+       u8"│qx│ lmn │※①ab─"},
+      {"letters between changes",
+       [](Screen& s) {
+         s.put_single(3, 3, 0x8F, attr::kWhite);
+         put_text(s, 7, 3, "N");
+       },
+       u8"│qx┼ lmN │※①ab─"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change(screen);
+    term.play(flush());
+    EXPECT_EQ(term.line(3), utf8(step.shown));
+    EXPECT_TRUE(term.own_charset());
+  }
 }
 
 TEST_F(TermWriterTest, OneChangedCellSendsOnlyThatCell) {
@@ -401,6 +554,13 @@ TEST(PlainScreen, LinesUpToTheLastTextOrTheCursor) {
   put_text(screen, 2, 2, "A", 0x41);
   EXPECT_EQ(plain_screen(screen, 3), "\r\n" + utf8(u8"おつかれさま!") + "\r\n  \033[31mA\033[0m\r\n\r\n");
   EXPECT_EQ(plain_screen(screen, 0), "\r\n" + utf8(u8"おつかれさま!") + "\r\n  \033[31mA\033[0m\r\n");
+}
+
+TEST(PlainScreen, FrameLinesInLineDrawingWhereAmbiguousIsWide) {
+  Screen screen;
+  const uint8_t line[] = {0x9C, 0x95, 0x9D, 'o', 'k'};
+  for (int x = 0; x < 5; ++x) screen.put_single(x, 0, line[x], attr::kWhite);
+  EXPECT_EQ(plain_screen(screen, 0, AmbiguousWidth::Wide), "\033%@\033(0lqk\033(B\033%Gok\r\n");
 }
 
 TEST(PlainScreen, AmbiguousGlyphIsFollowedByAnAbsoluteColumn) {
