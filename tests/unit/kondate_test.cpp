@@ -246,6 +246,24 @@ TEST_F(Plans, APlanWhoseFoodsWereNotReadIsNotSaved) {
   }
 }
 
+// Numbers the files cannot mean: a quantity that is no number is none, even on a dish
+// header row, and a count of more diners than a count holds is said when the plan opens.
+TEST_F(Plans, NumbersThePlanFilesCannotMeanAreZero) {
+  TestHost host;
+  folder("KONDATE");
+  put("KONDATE\\HA950215.KDT", crlf({"0000[主菜]12,ハンバーグ", "0123"}));
+  put("KONDATE\\HA950215.BAI", crlf({"nan", "inf"}));
+  put("KONDATE\\HA950215.NIN", crlf({"10", "70000", "0", "0", "0", "0"}));
+  Ryo r;
+  ASSERT_EQ(r.load_kondate(), Loaded::Ok);
+  EXPECT_EQ(hyo.shokuhinbairitu[0], 0.0f);
+  EXPECT_EQ(hyo.shokuhinbairitu[1], 0.0f);
+  EXPECT_EQ(uchiwakesu[1], 0);
+  ASSERT_EQ(host.pause_screens.size(), 1u);
+  EXPECT_NE(host.pause_screens[0].find(pc::test::u8(u8"data\\KONDATE\\HA950215.NINの2行目は人数になりません(32767人まで)。0人とします")),
+            std::string::npos);
+}
+
 TEST_F(Plans, AHeaderOfThirtySixBytesIsOneLineOfForty) {
   TestHost host;
   hamburg_plan("[主菜]12,とても長い名前のハンバーグ!");
