@@ -92,12 +92,17 @@ bool read_all(const std::string& path, std::string& bytes) {
   return ok;
 }
 
-// The file back at its length before the appends; one that was not there goes.
+// The file back at its length before the appends; one that was not there goes. A name
+// that is a link is left alone: what a journal names is cut, never what a link leads to.
 bool cut_back(const std::string& path, long length) {
-  if (length < 0) return host_size(path) < 0 || ::unlink(path.c_str()) == 0;
-  const long size = host_size(path);
-  if (size <= length) return true;
-  return ::truncate(path.c_str(), length) == 0;
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;
+  if (length < 0) return ::unlink(path.c_str()) == 0;
+  if (st.st_size <= length) return true;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::ftruncate(fd, length) == 0;
+  return ::close(fd) == 0 && ok;
 }
 
 enum class Appended { Done, NotOpened, NotWritten };
@@ -157,7 +162,9 @@ bool step_allowed(const JournalStep& s) {
   if (!is_inside(s.from) || folder_of(s.from) != folder_of(s.to)) return false;
   if (s.kind == JournalStep::Move) return true;
   const std::string temp = name_of(s.from);
-  const std::string stem = "." + name_of(s.to) + ".";
+  std::string stem(1, '.');
+  stem += name_of(s.to);
+  stem += '.';
   return is_temporary_name(temp) && temp.size() == stem.size() + kTemporarySuffix && temp.starts_with(stem);
 }
 
@@ -187,16 +194,25 @@ bool parse_length(std::string_view text, long& length) {
   return true;
 }
 
+const char* kind_word(JournalStep::Kind kind) {
+  switch (kind) {
+    case JournalStep::Replace: return "REPLACE";
+    case JournalStep::Move: return "MOVE";
+    case JournalStep::CutBack: return "CUTBACK";
+  }
+  return "";
+}
+
 std::string journal_text(const std::vector<JournalStep>& steps) {
   std::string text(kHeader);
   text += "\r\n";
   for (const JournalStep& s : steps) {
-    switch (s.kind) {
-      case JournalStep::Replace: text += "REPLACE\r\n" + journal_name(s.from); break;
-      case JournalStep::Move: text += "MOVE\r\n" + journal_name(s.from); break;
-      case JournalStep::CutBack: text += "CUTBACK\r\n" + std::to_string(s.length); break;
-    }
-    text += "\r\n" + journal_name(s.to) + "\r\n";
+    text += kind_word(s.kind);
+    text += "\r\n";
+    text += s.kind == JournalStep::CutBack ? std::to_string(s.length) : journal_name(s.from);
+    text += "\r\n";
+    text += journal_name(s.to);
+    text += "\r\n";
   }
   text += kEnd;
   text += "\r\n";

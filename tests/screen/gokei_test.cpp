@@ -87,6 +87,14 @@ class Sheets : public Kitchen {
     r.total();
   }
 
+  // The rows are dish 12 of the group 主菜.
+  static void as_dish_12() {
+    ryorigroupname[0] = "主菜";
+    ryorigroupbango = 0;
+    ryoribango = 12;
+    ryoriname[11] = "12,親子丼";
+  }
+
   static std::string job() {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(pc::kPrintFolder)) names.push_back(e.path().string());
@@ -163,10 +171,7 @@ TEST_F(Sheets, EveryValueEndsUnderItsHeading) {
     std::filesystem::remove_all(pc::kPrintFolder);
     TestHost host;
     oyakodon(host);
-    ryorigroupname[0] = "主菜";
-    ryorigroupbango = 0;
-    ryoribango = 12;
-    ryoriname[11] = "12,親子丼";
+    as_dish_12();
     Ryo().pdisp("%18s %5.1lf", rkflag);
     std::vector<std::string> lines;
     const std::string text = job();
@@ -202,10 +207,7 @@ TEST_F(Sheets, ASheetThatCannotBeWrittenIsSaid) {
 TEST_F(Sheets, TheDishSheetNamesItsGroupAndDish) {
   TestHost host;
   oyakodon(host);
-  ryorigroupname[0] = "主菜";
-  ryorigroupbango = 0;
-  ryoribango = 12;
-  ryoriname[11] = "12,親子丼";
+  as_dish_12();
   ninzu = 0;
   orgninzu = 0;
   hyo.shokuhinname[0].clear();

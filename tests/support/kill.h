@@ -14,7 +14,6 @@
 namespace kill_test {
 
 constexpr int kKilled = 86;
-constexpr int kFinished = 0;
 constexpr int kThrew = 87;  // the child never goes on with the test program
 
 inline int steps_seen = 0;
@@ -24,33 +23,13 @@ inline void count_or_die(const char*) {
   if (++steps_seen == kill_at) _exit(kKilled);
 }
 
-// The save in a child killed at step n (counted from 1; 0 never kills). kKilled when it
-// was killed there, kFinished when the save ended first.
-inline int run_killed_at(int n, const std::function<void()>& save) {
+// The save in a child killed at step kill_at (counted from 1; 0 never kills): kKilled
+// when it was killed there, else the steps the save took.
+inline int in_child(int at, const std::function<void()>& save) {
   const pid_t child = fork();
   if (child == 0) {
     steps_seen = 0;
-    kill_at = n;
-    pc::set_commit_step_hook(count_or_die);
-    try {
-      save();
-    } catch (...) {
-      _exit(kThrew);
-    }
-    _exit(kFinished);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// The steps a whole save takes (kThrew when it threw).
-inline int steps_of(const std::function<void()>& save) {
-  int seen = 0;
-  const pid_t child = fork();
-  if (child == 0) {
-    steps_seen = 0;
-    kill_at = -1;
+    kill_at = at;
     pc::set_commit_step_hook(count_or_die);
     try {
       save();
@@ -61,9 +40,13 @@ inline int steps_of(const std::function<void()>& save) {
   }
   int status = 0;
   waitpid(child, &status, 0);
-  if (WIFEXITED(status)) seen = WEXITSTATUS(status);
-  return seen;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+inline int run_killed_at(int n, const std::function<void()>& save) { return in_child(n, save); }
+
+// The steps a whole save takes.
+inline int steps_of(const std::function<void()>& save) { return in_child(0, save); }
 
 // What the next program does first.
 inline void next_start(const std::string& dos_dir) {
