@@ -1,6 +1,7 @@
 // Opening a menu plan of the demo kitchen into the working table (its three files, and
-// every row computed from the food table), drawing its page in the editor, printing its
-// sheet as a printer job, and listing the plans of the month.
+// every row computed from the food table), saving it (its four files and the journal
+// that makes them one set), drawing its page in the editor, printing its sheet as a
+// printer job, and listing the plans of the month.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -40,6 +41,17 @@ void BM_OpenPlan(benchmark::State& state) {
   state.counters["rows"] = hyo.shokuhinbangomax;
 }
 
+void BM_SavePlan(benchmark::State& state) {
+  PlanKitchen kitchen;
+  pc::test::TestHost host;
+  Ryo r;
+  if (r.load_kondate() != Loaded::Ok) std::abort();
+  r.total();
+  for (auto _ : state) {
+    if (!r.kondate_save()) std::abort();
+  }
+}
+
 void BM_PrintSheet(benchmark::State& state) {
   PlanKitchen kitchen;
   pc::test::TestHost host;
@@ -70,6 +82,7 @@ void BM_ListPlans(benchmark::State& state) {
 }
 
 BENCHMARK(BM_OpenPlan);
+BENCHMARK(BM_SavePlan);
 BENCHMARK(BM_DrawPage);
 BENCHMARK(BM_PrintSheet);
 BENCHMARK(BM_ListPlans);

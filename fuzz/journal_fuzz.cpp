@@ -1,7 +1,9 @@
 // The journal of a save that was cut off: whatever it holds, finishing it touches only
 // files below the data directory, a rewrite's only through its own temporary, a move only
 // within one folder.
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "fuzz/harness.h"
@@ -9,8 +11,16 @@
 
 namespace {
 
+// No root, and no part of the name that leads up or stays.
 bool below(const std::string& name) {
-  return !name.empty() && name[0] != '/' && name.find("..") == std::string::npos;
+  if (name.empty() || name[0] == '/') return false;
+  for (size_t start = 0; start <= name.size();) {
+    const size_t end = std::min(name.find('/', start), name.size());
+    const std::string part = name.substr(start, end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    start = end + 1;
+  }
+  return true;
 }
 
 }  // namespace
