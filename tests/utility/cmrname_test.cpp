@@ -107,6 +107,8 @@ TEST_F(PlanList, NoMatchIsSaidAndKeepsTheList) {
   EXPECT_EQ(shown_at(37, 14), u8(u8"??9912*で検索しても該当ﾌｧｲﾙありません"));
   EXPECT_EQ(listed(), (std::vector<std::string>{"AG940101", "HG940101"}));
   EXPECT_TRUE(host.pauses.empty());
+  EXPECT_EQ(cmrnameload("A?9912"), 1);  // shorter: nothing of the longer one stays after it
+  EXPECT_EQ(shown_at(37, 14), u8(u8"A?9912で検索しても該当ﾌｧｲﾙありません"));
 }
 
 TEST_F(PlanList, APatternStaysInsideKondate) {
