@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "batch_host.h"
+#include "platform/batchhost.h"
 #include "common/env.h"
 #include "common/shokuhin.h"
 #include "platform/dosfile.h"
@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: mkdemo [--old] <demo source dir> <data dir>\n");
     return 2;
   }
-  BatchHost host;
+  pc::BatchHost host;
   pc::boot(host);
   const std::string source = std::string(argv[argc - 2]) + "/";
   const std::string dir = pc::utf8_to_sjis(argv[argc - 1]) + "\\";

@@ -1,0 +1,253 @@
+#include "jikkou.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "common/env.h"
+#include "common/shokuhin.h"
+#include "csv.h"
+#include "platform/batchhost.h"
+#include "platform/commit.h"
+#include "platform/dosfile.h"
+#include "platform/sjis.h"
+#include "seibundat.h"
+#include "torikomi.h"
+#include "xlsx.h"
+
+namespace {
+
+constexpr const char* kWholeTable = "\xE8\xA1\xA8\xE5\x85\xA8\xE4\xBD\x93";  // 表全体, as the workbook names it
+constexpr size_t kFoods2020 = 2478;
+constexpr int kSuggestions = 3;
+
+void say(const std::string& sjis) { std::printf("%s\n", pc::sjis_to_utf8(sjis).c_str()); }
+
+void error_line(const std::string& file, const std::string& sjis) {
+  std::fprintf(stderr, "vaxel-import: %s: %s\n", file.c_str(), pc::sjis_to_utf8(sjis).c_str());
+}
+
+std::string where(const TableNote& n) {
+  std::string text = pc::utf8_to_sjis(n.sheet) + " " + std::to_string(n.row) + "行";
+  if (n.column > 0) text += " " + std::to_string(n.column) + "列";
+  return text;
+}
+
+// Progress on a terminal only: a bar of the rows read, sheet by sheet.
+class Progress {
+ public:
+  Progress() : shown_(::isatty(STDERR_FILENO) == 1) {}
+  ~Progress() {
+    if (shown_ && drawn_) std::fputs("\r\033[K", stderr);
+  }
+  void row(const SheetRow& r) {
+    if (!shown_ || r.row % 100 != 0) return;
+    drawn_ = true;
+    std::fprintf(stderr, "\r\033[K%s %d", r.sheet.c_str(), r.row);
+    std::fflush(stderr);
+  }
+
+ private:
+  bool shown_;
+  bool drawn_ = false;
+};
+
+bool is_workbook(std::string_view bytes) { return bytes.starts_with("PK\x03\x04"); }
+
+bool is_2023(const TableReader& reader) {
+  const std::vector<std::string> sheets = reader.sheets();
+  if (std::find(sheets.begin(), sheets.end(), kWholeTable) != sheets.end()) return true;
+  if (reader.foods().size() > kFoods2020) return true;
+  return std::any_of(reader.foods().begin(), reader.foods().end(),
+                     [](const TableFood& f) { return f.sakuin.find('-') != std::string::npos; });
+}
+
+std::string credit(bool edition_2023) {
+  return edition_2023 ? "日本食品標準成分表（八訂）増補2023年から引用" : "日本食品標準成分表2020年版（八訂）から引用";
+}
+
+void report_table(const std::string& file, const TableReader& reader) {
+  say("成分表: " + pc::utf8_to_sjis(file) + (is_2023(reader) ? " (増補2023年)" : " (2020年版（八訂）)"));
+  std::string sheets;
+  for (const std::string& s : reader.sheets()) sheets += (sheets.empty() ? "" : ", ") + pc::utf8_to_sjis(s);
+  say("読んだシート: " + sheets);
+  say("読んだ食品: " + std::to_string(reader.foods().size()));
+  say("除いた食品: " + std::to_string(reader.refused().size()));
+  for (const TableNote& n : reader.refused()) say("  " + n.bango + " " + where(n) + ": " + n.text);
+  say("測定されていない値: " + std::to_string(reader.not_measured()));
+  say("負の値(そのまま): " + std::to_string(reader.negatives().size()));
+  for (const TableNote& n : reader.negatives()) say("  " + n.bango + " " + where(n) + ": " + n.text);
+}
+
+void report_import(const ImportReport& r, bool check) {
+  say(std::string(check ? "追加する食品: " : "追加した食品: ") + std::to_string(r.added));
+  say(std::string(check ? "更新する食品: " : "更新した食品: ") + std::to_string(r.updated));
+  say("変わらない食品: " + std::to_string(r.unchanged));
+  say("ファイルにない対応食品: " + std::to_string(r.missing.size()));
+  for (const std::string& m : r.missing) say("  " + m);
+  say("識別子のない栄養素: " + std::to_string(r.unmapped.size()));
+  for (const std::string& n : r.unmapped) say("  " + n);
+  say("番号を付けた名前: " + std::to_string(r.numbered));
+  say("先頭18バイトが同じ名前: " + std::to_string(r.sharing18));
+  std::string above;
+  for (const int n : r.above_9999) above += " " + std::to_string(n);
+  say("9999を超える食品番号(料理･献立に使えません): " + std::to_string(r.above_9999.size()) + above);
+  if (!check) {
+    std::string files;
+    for (const std::string& f : r.changed_files) files += " " + f;
+    say("書き換えたファイル:" + (files.empty() ? std::string(" なし") : files));
+  }
+}
+
+void report_map(const SeibunMap& map) {
+  initsketa();
+  say("成分表対応:");
+  for (int k = 0; k < kEiyosoMax; ++k) say("  " + std::string(kname[k]) + " " + (map[k].empty() ? "-" : map[k]));
+}
+
+// The data directory: --data names it, else the first line of DATA.ENV.
+bool find_data(const ImportCommand& c, std::string& error) {
+  if (!c.data.empty()) {
+    std::string dir = pc::utf8_to_sjis(c.data);
+    if (dir.back() != '/' && dir.back() != '\\') dir += '\\';
+    ev.set_fpath(dir);
+    return true;
+  }
+  pc::File f;
+  if (!f.open("DATA.ENV", "r")) {
+    error = "DATA.ENVがありません(--data DIRで名前を)";
+    return false;
+  }
+  ev.read_fpath(f);
+  return true;
+}
+
+// A name folded for comparing: katakana as hiragana, no blanks, brackets or parentheses.
+std::u32string folded(const std::string& sjis) {
+  std::u32string out;
+  const std::string utf8 = pc::sjis_to_utf8(sjis);
+  for (size_t i = 0; i < utf8.size();) {
+    char32_t c = 0;
+    i += pc::decode_utf8(utf8, i, c);
+    if (c >= 0x30A1 && c <= 0x30F6) c -= 0x60;
+    if (std::u32string_view(U" \u3000()（）［］[]〔〕「」・,、").find(c) != std::u32string_view::npos) continue;
+    out += c;
+  }
+  return out;
+}
+
+// Dice's coefficient of the two names' character pairs.
+double closeness(const std::u32string& a, const std::u32string& b) {
+  if (a.size() < 2 || b.size() < 2) return a == b ? 1 : 0;
+  std::multiset<std::u32string> pairs;
+  for (size_t i = 0; i + 1 < a.size(); ++i) pairs.insert(a.substr(i, 2));
+  int shared = 0;
+  for (size_t i = 0; i + 1 < b.size(); ++i) {
+    const auto it = pairs.find(b.substr(i, 2));
+    if (it == pairs.end()) continue;
+    pairs.erase(it);
+    ++shared;
+  }
+  return 2.0 * shared / static_cast<double>(a.size() + b.size() - 2);
+}
+
+int suggest(const TableReader& reader) {
+  pc::File f;
+  std::set<int> bound;
+  if (f.open(datapath("SEIBUN.DAT"), "r")) {
+    for (const Binding& b : read_seibun_dat(f).foods) bound.insert(b.food);
+  }
+  pc::File names;
+  const int count = names.open(datapath("FNAME40.DAT"), "rb") ? lastshokuhinbango() : 0;
+  for (int n = 1; n <= count; ++n) {
+    if (bound.contains(n)) continue;
+    FixedStr<43> name;
+    read_name_line(names, name, n);
+    std::string line(name);
+    line = line.substr(0, line.find_last_not_of(" \r\n") + 1);
+    say("#" + std::to_string(n) + " " + line);
+    for (const TableFood* t : closest_foods(line, reader.foods())) {
+      say("#" + std::to_string(n) + "\t" + t->bango + "\t\t\t" + t->name);
+    }
+  }
+  return 0;
+}
+
+int import_or_check(const ImportCommand& c, const TableReader& reader) {
+  ImportReport report;
+  const ImportOptions options{c.check, c.update_only};
+  const bool done = c.new_dir.empty() ? import_foods(reader.foods(), options, report)
+                                      : new_kitchen(c.new_dir, reader.foods(), report);
+  if (!done) {
+    error_line(c.file, report.error);
+    return 1;
+  }
+  report_import(report, c.check);
+  if (c.check) {
+    bool from_file = false;
+    report_map(kitchen_map(from_file));
+  }
+  say(credit(is_2023(reader)));
+  return 0;
+}
+
+}  // namespace
+
+bool read_table(const std::string& file, TableReader& reader, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "読めません";
+    return false;
+  }
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Progress progress;
+  const RowSink sink = [&](const SheetRow& row) {
+    progress.row(row);
+    return reader.take(row);
+  };
+  if (is_workbook(bytes)) return read_workbook_bytes(bytes, sink, error);
+  const std::string name = file.substr(file.rfind('/') + 1);
+  return read_csv(bytes, name, sink, error);
+}
+
+std::vector<const TableFood*> closest_foods(const std::string& name, const std::vector<TableFood>& foods) {
+  const std::u32string wanted = folded(name);
+  std::vector<std::pair<double, const TableFood*>> scored;
+  for (const TableFood& f : foods) scored.emplace_back(closeness(wanted, folded(f.name)), &f);
+  const size_t n = std::min<size_t>(kSuggestions, scored.size());
+  const auto better = [](const auto& a, const auto& b) {
+    return a.first > b.first || (a.first == b.first && a.second->bango < b.second->bango);
+  };
+  std::partial_sort(scored.begin(), scored.begin() + static_cast<long>(n), scored.end(), better);
+  std::vector<const TableFood*> best;
+  for (size_t i = 0; i < n; ++i) best.push_back(scored[i].second);
+  return best;
+}
+
+int run_import(const ImportCommand& c) {
+  pc::BatchHost host;
+  pc::boot(host);
+  std::string error;
+  if (c.new_dir.empty() && !find_data(c, error)) {
+    error_line(c.file, error);
+    return 1;
+  }
+  if (c.new_dir.empty()) pc::finish_journal(loadfpath());
+  bool from_file = false;
+  const SeibunMap map = c.new_dir.empty() ? kitchen_map(from_file) : SeibunMap{};
+  TableReader reader(c.new_dir.empty() ? wanted_identifiers(map) : wanted_identifiers(new_kitchen_map()));
+  if (!read_table(c.file, reader, error)) {
+    error_line(c.file, error);
+    return 1;
+  }
+  report_table(c.file, reader);
+  if (reader.foods().empty()) {
+    error_line(c.file, "食品がありません");
+    return 1;
+  }
+  return c.suggest ? suggest(reader) : import_or_check(c, reader);
+}
