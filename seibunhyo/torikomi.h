@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "hyo.h"
-#include "seibunmap.h"
+#include "common/seibunmap.h"
 
 struct ImportOptions {
   bool check = false;        // read and report, write nothing

@@ -18,7 +18,7 @@ make_seeds() {
   mkdir -p "$seeds"/{data_env,mname,sonmo,datax_rows,fname40,ftable25,bunrname,bunruihi,uchiwake,gyoretu,lprint}
   mkdir -p "$seeds"/{chumon,misename,bai,kondate,ryo,ryorilist,group,kondatelist,ichinichi,kijun,editor}
   mkdir -p "$seeds"/{ftable,foodname,oldchumon,junjo,cmr,cmrname,heikin,chumonsakusei}
-  mkdir -p "$seeds"/{chumongyo,chugyo,klprint,printjob,printer_env,kurvex,se3_sjis,se3_kakimodoshi,journal}
+  mkdir -p "$seeds"/{chumongyo,chugyo,klprint,printjob,printer_env,kurvex,se3_sjis,se3_kakimodoshi,journal,seibundat,seibunmap}
   printf 'data\\\r\n' >"$seeds/data_env/relative"
   printf 'A:\\DATA\\\r\n' >"$seeds/data_env/drive"
   printf 'C:\\ZORV\\DATA\\\r\n' >"$seeds/data_env/folder"
@@ -102,13 +102,17 @@ make_seeds() {
   printf 'VAXEL JOURNAL 1\r\nREPLACE\r\nKONDATE\\.A.KDT.x1Y2z3\r\nKONDATE\\A.KDT\r\nMOVE\r\nT.DAT\r\nT.OLD\r\nEND\r\n' \
     >"$seeds/journal/rewrites"
   printf 'VAXEL JOURNAL 1\r\nCUTBACK\r\n-1\r\n0.CHU\r\nCUTBACK\r\n4096\r\n12.CHU\r\nEND\r\n' >"$seeds/journal/appends"
+  { printf '#food\tbango\r\n3\t01083\t\t\xb2\xdd\t\x82\xb1\x82\xdf\tMEZATNmezatn-MEZATNmezatn-M\r\n'
+    printf '7 04032\r\n12\t01001\t\x83\x41\x83\x7d\t\t\t\r\n'; } >"$seeds/seibundat/lines"
+  head -n 8 "$demo/SEIBUN.MAP" 2>/dev/null >"$seeds/seibunmap/demo" || true
+  printf 'ENERC_KCAL E\r\n- x\r\nPROT- p\r\nVITK \r\n' >"$seeds/seibunmap/lines"
 }
 
 make_seeds
 for target in data_env mname sonmo datax_rows fname40 ftable25 bunrname bunruihi uchiwake gyoretu lprint chumon \
   misename bai kondate ryo ryorilist group kondatelist ichinichi kijun editor ftable foodname oldchumon junjo cmr \
   cmrname heikin chumonsakusei chumongyo chugyo klprint printjob printer_env kurvex \
-  se3_sjis se3_kakimodoshi journal; do
+  se3_sjis se3_kakimodoshi journal seibundat seibunmap; do
   corpus=$fuzz_build/corpus/$target
   log=$fuzz_build/fuzz-$target.log
   mkdir -p "$corpus"

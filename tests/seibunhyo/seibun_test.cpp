@@ -7,7 +7,7 @@
 
 #include "platform/testhost.h"
 #include "seibunhyo/seibundat.h"
-#include "seibunhyo/seibunmap.h"
+#include "common/seibunmap.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/eiyoso.h"
+#include "eiyoso.h"
 #include "platform/dosfile.h"
 
 // Empty where a nutrient takes no identifier.

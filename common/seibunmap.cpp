@@ -4,7 +4,7 @@
 #include <cctype>
 #include <initializer_list>
 
-#include "common/textline.h"
+#include "textline.h"
 #include "platform/sjis.h"
 
 namespace {
