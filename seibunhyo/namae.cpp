@@ -20,8 +20,13 @@ constexpr std::string_view kEnd = "\n";
 // class word before them names the food (（いわし類） 缶詰, （だいこん類） 漬物).
 constexpr std::string_view kMadeOf[] = {"加工品", "缶詰", "漬物"};
 
+bool is_sjis_trail(uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+
+// A lead byte without a second byte that can follow it is a byte of its own.
 size_t char_length(std::string_view s, size_t i) {
-  return pc::is_sjis_lead(static_cast<uint8_t>(s[i])) && i + 1 < s.size() ? 2 : 1;
+  const bool pair = pc::is_sjis_lead(static_cast<uint8_t>(s[i])) && i + 1 < s.size() &&
+                    is_sjis_trail(static_cast<uint8_t>(s[i + 1]));
+  return pair ? 2 : 1;
 }
 
 size_t char_count(std::string_view s) {
@@ -108,8 +113,8 @@ Word word_of(std::string_view raw) {
 }
 
 // Blanks of either width and control codes separate the words; the table has a few
-// half-width blanks among its full-width ones. A lead byte that ends the name without its
-// second byte is dropped, so that no name ends inside a character.
+// half-width blanks among its full-width ones. A lead byte without its second byte is
+// dropped, so that no name holds half a character.
 std::vector<Word> words_of(std::string_view official) {
   std::vector<Word> words;
   size_t start = 0;

@@ -172,6 +172,7 @@ TEST(KitchenNames, OneFoodAloneGetsItsWordsWithinFortyBytes) {
       {" ぐみ\t　生\r\n", "ぐみ 生"},             // blanks of either width and line ends part words
       {"ビタミンＣ１０　錠", "ビタミンC10 錠"},  // full-width letters and digits half-width
       {"ぐみ　生\x82", "ぐみ 生"},                // a lead byte without its second byte
+      {"ぐみ\x82\n生", "ぐみ 生"},                // nor a line end after a lead byte
       {forty + "い", forty},                      // 42 bytes: cut after the 40th
       {"a" + forty, "a" + forty.substr(0, 38)},   // 41 bytes: the 40th byte would split a character
       {"（その他）　（）　ぐみ", "ぐみ"},
