@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 
 #include "platform/sjis.h"
 
@@ -10,6 +11,14 @@ namespace {
 constexpr int kLastColumn = 16384;
 constexpr int kLastRow = 1048576;
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+// The parts end to end: a reason put together without operator+, whose literal-first form
+// GCC 12 at -O3 takes for an overlapping copy (its bug 105329).
+std::string joined(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (const std::string_view part : parts) text += part;
+  return text;
+}
 
 int line_of(std::string_view text, size_t offset) {
   return static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n')) + 1;
@@ -47,7 +56,7 @@ bool as_utf8(std::string_view bytes, std::string& converted, std::string_view& t
   }
   // Without a BOM the text may be either: it breaks where neither reads on.
   const size_t at = bom ? bad : std::max(bad, sjis_bad);
-  error = "line " + std::to_string(line_of(text, at)) + ": a byte that is neither UTF-8 nor Shift-JIS";
+  error = joined({"line ", std::to_string(line_of(text, at)), ": a byte that is neither UTF-8 nor Shift-JIS"});
   return false;
 }
 
@@ -80,7 +89,7 @@ class CsvReader {
   bool read(std::string& error) {
     while (pos_ < text_.size()) {
       if (row_.row == kLastRow) {
-        error = "more than " + std::to_string(kLastRow) + " lines, more than a sheet holds";
+        error = joined({"more than ", std::to_string(kLastRow), " lines, more than a sheet holds"});
         return false;
       }
       ++row_.row;
@@ -96,8 +105,8 @@ class CsvReader {
   bool read_record(std::string& error) {
     for (int column = 1;; ++column) {
       if (column > kLastColumn) {
-        error =
-            "line " + std::to_string(line_of(text_, pos_)) + ": more than " + std::to_string(kLastColumn) + " fields";
+        error = joined(
+            {"line ", std::to_string(line_of(text_, pos_)), ": more than ", std::to_string(kLastColumn), " fields"});
         return false;
       }
       field_.clear();
@@ -118,7 +127,7 @@ class CsvReader {
     for (;;) {
       const size_t quote = text_.find('"', pos_);
       if (quote == std::string_view::npos) {
-        error = "line " + std::to_string(line_of(text_, opened)) + ": a quote that is never closed";
+        error = joined({"line ", std::to_string(line_of(text_, opened)), ": a quote that is never closed"});
         return false;
       }
       append_field(text_.substr(pos_, quote - pos_));

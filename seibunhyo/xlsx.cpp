@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -70,6 +71,14 @@ bool parse_reference(std::string_view reference, int& column) {
   return true;
 }
 
+// The parts end to end: a reason put together without operator+, whose literal-first form
+// GCC 12 at -O3 takes for an overlapping copy (its bug 105329).
+std::string joined(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (const std::string_view part : parts) text += part;
+  return text;
+}
+
 // A name or value from the file for a reason, which stays on one line.
 std::string one_line(std::string_view text) {
   std::string line(text);
@@ -78,7 +87,7 @@ std::string one_line(std::string_view text) {
   return line;
 }
 
-std::string quoted(std::string_view text) { return "\"" + one_line(text) + "\""; }
+std::string quoted(std::string_view text) { return joined({"\"", one_line(text), "\""}); }
 
 // What a part's reader makes of the XML as expat reads it. A reader stops the parser
 // when it fails (failure() says why) or when it has read all it wants (done()).
@@ -160,17 +169,17 @@ class Package {
   bool parse(const std::string& part, const std::string& label, PartReader& reader, std::string& error) {
     const zip_int64_t index = zip_name_locate(zip_, part.c_str(), ZIP_FL_NOCASE);
     if (index < 0) {
-      error = "no " + one_line(part) + " in the workbook";
+      error = joined({"no ", one_line(part), " in the workbook"});
       return false;
     }
     std::unique_ptr<zip_file_t, FileClose> file(zip_fopen_index(zip_, static_cast<zip_uint64_t>(index), 0));
     if (!file) {
-      error = label + ": " + zip_strerror(zip_);
+      error = joined({label, ": ", zip_strerror(zip_)});
       return false;
     }
     std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreate(nullptr));
     if (!parser) {
-      error = label + ": no memory for its parser";
+      error = joined({label, ": no memory for its parser"});
       return false;
     }
     reader.attach(parser.get());
@@ -189,29 +198,30 @@ class Package {
     for (;;) {
       void* buffer = XML_GetBuffer(parser, chunk);
       if (buffer == nullptr) {
-        error = label + ": no memory for its text";
+        error = joined({label, ": no memory for its text"});
         return false;
       }
       const zip_int64_t got = zip_fread(file, buffer, static_cast<zip_uint64_t>(chunk));
       if (got < 0) {
-        error = label + ": " + zip_file_strerror(file);
+        error = joined({label, ": ", zip_file_strerror(file)});
         return false;
       }
       inflated += static_cast<uint64_t>(got);
       workbook_inflated_ += static_cast<uint64_t>(got);
       if (inflated > kPartLimit) {
-        error = label + ": inflates beyond " + std::to_string(kPartLimit >> 20) + " MB, more than any table needs";
+        error =
+            joined({label, ": inflates beyond ", std::to_string(kPartLimit >> 20), " MB, more than any table needs"});
         return false;
       }
       if (workbook_inflated_ > kWorkbookLimit) {
-        error = label + ": the parts inflate beyond " + std::to_string(kWorkbookLimit >> 20) + " MB together";
+        error = joined({label, ": the parts inflate beyond ", std::to_string(kWorkbookLimit >> 20), " MB together"});
         return false;
       }
       const bool last = got == 0;
       const uint64_t events = reader.events();
       if (XML_ParseBuffer(parser, static_cast<int>(got), last) != XML_STATUS_OK) {
         if (reader.done()) return true;
-        error = label + ": " + (reader.failure().empty() ? xml_error(parser) : reader.failure());
+        error = joined({label, ": ", reader.failure().empty() ? xml_error(parser) : reader.failure()});
         return false;
       }
       if (last) return true;
@@ -223,8 +233,8 @@ class Package {
   }
 
   static std::string xml_error(XML_Parser parser) {
-    return "line " + std::to_string(XML_GetCurrentLineNumber(parser)) + ": " +
-           XML_ErrorString(XML_GetErrorCode(parser));
+    return joined(
+        {"line ", std::to_string(XML_GetCurrentLineNumber(parser)), ": ", XML_ErrorString(XML_GetErrorCode(parser))});
   }
 
   zip_t* zip_;
@@ -274,7 +284,7 @@ class WorkbookReader : public PartReader {
     const XML_Char* sheet_name = attribute(attributes, "name");
     const XML_Char* relationship = attribute(attributes, "id");
     if (sheet_name == nullptr || relationship == nullptr) return fail("a sheet without a name or relationship");
-    if (sheets.size() == kSheetLimit) return fail("more than " + std::to_string(kSheetLimit) + " sheets");
+    if (sheets.size() == kSheetLimit) return fail(joined({"more than ", std::to_string(kSheetLimit), " sheets"}));
     sheets.push_back({sheet_name, relationship});
   }
   void end(std::string_view name) override {
@@ -496,10 +506,11 @@ class SheetReader : public PartReader {
   void start_row(const XML_Char** attributes) {
     const XML_Char* r = attribute(attributes, "r");
     uint64_t number = static_cast<uint64_t>(row_.row) + 1;
-    if (r != nullptr && !parse_count(r, kLastRow, number)) return fail("row " + quoted(r) + ", which no sheet has");
+    if (r != nullptr && !parse_count(r, kLastRow, number))
+      return fail(joined({"row ", quoted(r), ", which no sheet has"}));
     if (number > kLastRow) return fail("a row after the last a sheet has");
     if (static_cast<int>(number) <= row_.row)
-      return fail("row " + std::to_string(number) + " after row " + std::to_string(row_.row));
+      return fail(joined({"row ", std::to_string(number), " after row ", std::to_string(row_.row)}));
     row_.row = static_cast<int>(number);
     row_.cells.clear();
     column_ = 0;
@@ -510,13 +521,14 @@ class SheetReader : public PartReader {
     const int last = column_;
     const XML_Char* r = attribute(attributes, "r");
     int column = last + 1;
-    if (r != nullptr && !parse_reference(r, column)) return fail("cell " + quoted(r) + ", which no sheet has");
-    if (column > kLastColumn) return fail("row " + std::to_string(row_.row) + ": a cell after the last column");
-    if (column <= last) return fail("cell " + cell_name(column) + " after cell " + cell_name(last));
+    if (r != nullptr && !parse_reference(r, column)) return fail(joined({"cell ", quoted(r), ", which no sheet has"}));
+    if (column > kLastColumn) return fail(joined({"row ", std::to_string(row_.row), ": a cell after the last column"}));
+    if (column <= last) return fail(joined({"cell ", cell_name(column), " after cell ", cell_name(last)}));
     const XML_Char* s = attribute(attributes, "s");
     uint64_t style = 0;
     if (s != nullptr && (!parse_count(s, UINT32_MAX, style) || (style > 0 && style >= parentheses_.size()))) {
-      return fail("cell " + cell_name(column) + ": style " + quoted(s) + ", which the workbook's styles do not have");
+      return fail(
+          joined({"cell ", cell_name(column), ": style ", quoted(s), ", which the workbook's styles do not have"}));
     }
     column_ = column;
     style_ = style;
@@ -571,8 +583,8 @@ class SheetReader : public PartReader {
   bool shared_text(SheetCell& cell) {
     uint64_t index = 0;
     if (!parse_count(value_, UINT32_MAX, index) || index >= strings_.size()) {
-      fail("cell " + cell_name(cell.column) + ": shared string " + quoted(value_) + " beyond the " +
-           std::to_string(strings_.size()) + " of the workbook");
+      fail(joined({"cell ", cell_name(cell.column), ": shared string ", quoted(value_), " beyond the ",
+                   std::to_string(strings_.size()), " of the workbook"}));
       return false;
     }
     cell.text = strings_.at(index);
@@ -650,7 +662,7 @@ bool related_part(const RelationshipsReader& relationships, std::string_view typ
     const Relationship& relationship = relationships.by_id.find(id)->second;
     if (relationship.type != type || relationship.external) continue;
     part = part_name(relationship.target);
-    if (!part) error = std::string(kRelationshipsPart) + ": " + one_line(id) + " leads out of the workbook";
+    if (!part) error = joined({kRelationshipsPart, ": ", one_line(id), " leads out of the workbook"});
     return part.has_value();
   }
   return true;
@@ -662,14 +674,14 @@ bool sheet_parts(const WorkbookReader& workbook, const RelationshipsReader& rela
   for (const SheetEntry& sheet : workbook.sheets) {
     const auto found = relationships.by_id.find(sheet.relationship);
     if (found == relationships.by_id.end() || found->second.external) {
-      error = "sheet " + quoted(sheet.name) + ": no relationship " + one_line(sheet.relationship) + " in " +
-              kRelationshipsPart;
+      error = joined({"sheet ", quoted(sheet.name), ": no relationship ", one_line(sheet.relationship), " in ",
+                      kRelationshipsPart});
       return false;
     }
     if (found->second.type != "worksheet") continue;  // a chart or dialog sheet holds no cells
     const std::optional<std::string> part = part_name(found->second.target);
     if (!part) {
-      error = "sheet " + quoted(sheet.name) + ": its part lies out of the workbook";
+      error = joined({"sheet ", quoted(sheet.name), ": its part lies out of the workbook"});
       return false;
     }
     if (sheet.name == utf8_view(kWholeTable)) {
@@ -678,14 +690,14 @@ bool sheet_parts(const WorkbookReader& workbook, const RelationshipsReader& rela
     }
     parts.push_back({sheet.name, *part});
   }
-  if (parts.empty()) error = std::string(kWorkbookPart) + ": no worksheet";
+  if (parts.empty()) error = joined({kWorkbookPart, ": no worksheet"});
   return !parts.empty();
 }
 
 bool read_package(zip_t* zip, const RowSink& sink, std::string& error) {
   Package package(zip);
   if (!package.has(kWorkbookPart)) {
-    error = std::string("not a workbook: no ") + kWorkbookPart;
+    error = joined({"not a workbook: no ", kWorkbookPart});
     return false;
   }
   RelationshipsReader relationships;
@@ -710,7 +722,7 @@ bool read_package(zip_t* zip, const RowSink& sink, std::string& error) {
   const std::vector<bool> parentheses = styles.parentheses();
   for (const SheetPart& sheet : sheets) {
     SheetReader reader(sheet.name, strings, parentheses, sink);
-    const std::string label = one_line(sheet.part) + " (sheet " + quoted(sheet.name) + ")";
+    const std::string label = joined({one_line(sheet.part), " (sheet ", quoted(sheet.name), ")"});
     if (!package.parse(sheet.part, label, reader, error)) return false;
     if (reader.done()) return true;
   }
@@ -731,7 +743,7 @@ bool read_workbook(const std::string& path, const RowSink& sink, std::string& er
   int code = 0;
   std::unique_ptr<zip_t, ZipDiscard> zip(zip_open(path.c_str(), ZIP_RDONLY, &code));
   if (!zip) {
-    error = one_line(path) + ": not a workbook (" + zip_reason(code) + ")";
+    error = joined({one_line(path), ": not a workbook (", zip_reason(code), ")"});
     return false;
   }
   return read_package(zip.get(), sink, error);
@@ -745,7 +757,7 @@ bool read_workbook_bytes(std::string_view bytes, const RowSink& sink, std::strin
                                                            : nullptr);
   if (!zip) {
     if (source != nullptr) zip_source_free(source);
-    error = std::string("not a workbook (") + zip_error_strerror(&zip_error) + ")";
+    error = joined({"not a workbook (", zip_error_strerror(&zip_error), ")"});
     zip_error_fini(&zip_error);
     return false;
   }
