@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/sjis.h"
+#include "seibunhyo/jikkou.h"
 
 namespace {
 
@@ -276,18 +277,16 @@ TEST(SharingFirstBytes, CountsWhatAFieldOfThatWidthShowsAlike) {
   EXPECT_EQ(sharing({}, 18), 0);
 }
 
-// The whole official list: lines of 食品番号, a tab and the name in UTF-8, from the file
-// that VAXEL_OFFICIAL_NAMES names.
+// The whole 2020 table as the project ships it, read by the import's own reader.
 TEST(KitchenNames, TheWholeOfficialList) {
-  const char* path = std::getenv("VAXEL_OFFICIAL_NAMES");
-  std::ifstream in(path == nullptr ? "" : path);
-  if (!in) GTEST_SKIP() << "no list of the official names (VAXEL_OFFICIAL_NAMES)";
+  TableReader reader({});
+  std::string error;
+  ASSERT_TRUE(read_table(std::string(VAXEL_SOURCE_DIR) + "/demo/20201225-mxt_kagsei-mext_01110_012.xlsx", reader,
+                         error))
+      << error;
   std::vector<OfficialFood> foods;
-  for (std::string line; std::getline(in, line);) {
-    const size_t tab = line.find('\t');
-    if (tab == std::string::npos) continue;
-    foods.push_back({line.substr(0, tab), pc::utf8_to_sjis(line.substr(tab + 1))});
-  }
+  for (const TableFood& f : reader.foods()) foods.push_back({f.bango, f.name});
+  std::sort(foods.begin(), foods.end(), [](const OfficialFood& a, const OfficialFood& b) { return a.bango < b.bango; });
   ASSERT_FALSE(foods.empty());
   check_all_names(foods);
   const std::vector<KitchenName> names = kitchen_names(foods, {});
@@ -296,7 +295,7 @@ TEST(KitchenNames, TheWholeOfficialList) {
   RecordProperty("foods", static_cast<int>(names.size()));
   RecordProperty("numbered", numbered);
   RecordProperty("sharing_first_18_bytes", sharing_first_bytes(names, 18));
-  if (foods.size() != 2478) return;  // the README's figures are those of the 2020 table
+  ASSERT_EQ(foods.size(), 2478u);
   expect_examples(foods, {
                              {"01057", "こむぎ 即席中華め 油揚げ 乾 添付調味料 1", "即席中華めん"},
                              {"01144", "こむぎ 即席中華め 油揚げ 乾 添付調味料 2", "即席中華めん"},
