@@ -73,17 +73,15 @@ bool binding_of(const std::string& line, Binding& b) {
 Bindings read_seibun_dat(pc::File& f) {
   Bindings out;
   std::set<int> foods;
-  std::set<std::string> bangos;
   std::string line;
   for (int n = 1; read_text_line(f, line, kLineLimit); ++n) {
     if (line.empty() || line[0] == '#') continue;
     Binding b;
-    if (!binding_of(line, b) || foods.contains(b.food) || bangos.contains(b.bango)) {
+    if (!binding_of(line, b) || foods.contains(b.food)) {
       out.bad_lines.push_back(n);
       continue;
     }
     foods.insert(b.food);
-    bangos.insert(b.bango);
     out.foods.push_back(std::move(b));
   }
   return out;

@@ -4,6 +4,7 @@
 // whole official name, and the marks of the imported values. A line that begins with "#"
 // is a note. A line typed by hand may hold only a food number and a 食品番号, separated by
 // blanks or a tab: the next import binds that food of the kitchen's to the official one.
+// Several foods of the kitchen may stand for one official food (スパゲッティ and マカロニ).
 #pragma once
 
 #include <string>
@@ -27,7 +28,7 @@ struct Binding {
 
 struct Bindings {
   std::vector<Binding> foods;  // in the file's order
-  std::vector<int> bad_lines;  // 1-based: not a binding, or a food or 食品番号 bound twice
+  std::vector<int> bad_lines;  // 1-based: not a binding, or a food bound twice
 };
 
 Bindings read_seibun_dat(pc::File& f);

@@ -220,13 +220,24 @@ bool commit_files(const std::vector<DataFile*>& files, ImportReport& report) {
   return false;
 }
 
-// Names for the table's foods that the import names: every food but those that keep a
-// name of the kitchen's own.
-std::vector<KitchenName> names_for(const std::vector<TableFood>& foods, const Kitchen& kitchen,
-                                   const std::map<std::string, Binding>& bound) {
+// By 食品番号: the kitchen's foods bound to it, in SEIBUN.DAT's order. Two foods of the
+// kitchen may stand for one of the table.
+using Bound = std::map<std::string, std::vector<Binding>>;
+
+// The one bound food of a 食品番号 whose name the import keeps up to date: the first, when
+// it still has the name the import wrote.
+bool named_by_import(const Binding& b, const std::vector<Binding>& all, const Kitchen& kitchen) {
+  return &b == &all.front() && !b.written_name.empty() && kitchen.name(b.food) == b.written_name;
+}
+
+// Names for the table's foods: unique among them and apart from every name the kitchen
+// keeps, that is all but those the import will write again.
+std::vector<KitchenName> names_for(const std::vector<TableFood>& foods, const Kitchen& kitchen, const Bound& bound) {
   std::set<int> renamed;
-  for (const auto& [bango, b] : bound) {
-    if (!b.written_name.empty() && kitchen.name(b.food) == b.written_name) renamed.insert(b.food);
+  for (const auto& [bango, all] : bound) {
+    for (const Binding& b : all) {
+      if (named_by_import(b, all, kitchen)) renamed.insert(b.food);
+    }
   }
   std::set<std::string> taken;
   for (int n = 1; n <= kitchen.count(); ++n) {
@@ -235,15 +246,6 @@ std::vector<KitchenName> names_for(const std::vector<TableFood>& foods, const Ki
   std::vector<OfficialFood> official;
   for (const TableFood& f : foods) official.push_back({f.bango, f.name});
   return kitchen_names(official, taken);
-}
-
-// A bound food takes the new values; its name only when it is still the name the import
-// wrote, never one the user changed or a name of the kitchen's own.
-void update(Kitchen& kitchen, Binding& binding, const Element& e, const std::string& name) {
-  kitchen.set_record(binding.food, e);
-  if (binding.written_name.empty() || kitchen.name(binding.food) != binding.written_name) return;
-  kitchen.set_name(binding.food, name);
-  binding.written_name = name;
 }
 
 bool same_binding(const Binding& a, const Binding& b) {
@@ -257,6 +259,59 @@ int sharing_shown_names(const Kitchen& kitchen) {
   std::vector<KitchenName> names;
   for (int n = 1; n <= kitchen.count(); ++n) names.push_back({kitchen.name(n), {}, false});
   return sharing_first_bytes(names, 18);
+}
+
+// One import: the kitchen in memory, the bindings it ends with, what it counted.
+struct Run {
+  Kitchen kitchen;
+  SeibunMap map;
+  bool ratios = false;
+  std::vector<Binding> result;
+  ImportReport& report;
+};
+
+void describe(Binding& b, const TableFood& food, const KitchenName& name, const std::string& marks) {
+  b.short_name = name.short_name;
+  b.official_name = food.name;
+  b.marks = marks;
+}
+
+// A food of the table no food of the kitchen stands for: a new food at the end.
+void add_food(Run& run, const TableFood& food, const KitchenName& name) {
+  std::string marks;
+  Binding b;
+  b.food = run.kitchen.append(name.name, element_of(food, run.map, marks));
+  b.bango = food.bango;
+  b.written_name = name.name;
+  describe(b, food, name, marks);
+  if (run.ratios) run.kitchen.set_ratios_if_none(b.food, basic_group(food));
+  run.report.numbered += name.numbered ? 1 : 0;
+  if (b.food > kDishLimit) run.report.above_9999.push_back(b.food);
+  ++run.report.added;
+  run.result.push_back(b);
+}
+
+// The kitchen's foods bound to a food of the table take its values in place; a name
+// changes only where it is still the one the import wrote.
+void update_foods(Run& run, const TableFood& food, const KitchenName& name, const std::vector<Binding>& all) {
+  std::string marks;
+  const Element e = element_of(food, run.map, marks);
+  for (const Binding& before : all) {
+    Kitchen& k = run.kitchen;
+    const std::string was = k.name(before.food) + k.record(before.food) + k.ratios(before.food);
+    Binding b = before;
+    const bool rename = named_by_import(before, all, k);
+    k.set_record(b.food, e);
+    if (rename) {
+      k.set_name(b.food, name.name);
+      b.written_name = name.name;
+    }
+    if (run.ratios) k.set_ratios_if_none(b.food, basic_group(food));
+    describe(b, food, name, marks);
+    const bool same = was == k.name(b.food) + k.record(b.food) + k.ratios(b.food) && same_binding(before, b);
+    (same ? run.report.unchanged : run.report.updated) += 1;
+    run.result.push_back(b);
+  }
 }
 
 }  // namespace
@@ -280,72 +335,49 @@ bool import_foods(const std::vector<TableFood>& table_foods, const ImportOptions
   std::vector<TableFood> foods = table_foods;
   std::sort(foods.begin(), foods.end(), [](const TableFood& a, const TableFood& b) { return a.bango < b.bango; });
   bool map_from_file = false;
-  const SeibunMap map = kitchen_map(map_from_file);
+  Run run{Kitchen{}, kitchen_map(map_from_file), six_basic_groups(), {}, report};
   const std::vector<std::string> nutrients = nutrient_names();
   for (int k = 0; k < kEiyosoMax; ++k) {
-    if (map[k].empty()) report.unmapped.push_back(nutrients[static_cast<size_t>(k)]);
+    if (run.map[k].empty()) report.unmapped.push_back(nutrients[static_cast<size_t>(k)]);
   }
-  Kitchen kitchen;
   Bindings bindings;
-  if (!bindings_of_kitchen(bindings, report, kitchen.count())) return false;
-  std::map<std::string, Binding> bound;
-  for (const Binding& b : bindings.foods) bound[b.bango] = b;
-
+  if (!bindings_of_kitchen(bindings, report, run.kitchen.count())) return false;
+  Bound bound;
+  for (const Binding& b : bindings.foods) bound[b.bango].push_back(b);
   int new_foods = 0;
-  for (const TableFood& f : foods) new_foods += bound.contains(f.bango) ? 0 : 1;
-  if (options.update_only) new_foods = 0;
-  if (kitchen.count() + new_foods > kShokuhinMax) {
-    report.error = "食品が" + std::to_string(kShokuhinMax) + "を超えます(" + std::to_string(kitchen.count()) + "+" +
+  for (const TableFood& f : foods) new_foods += bound.contains(f.bango) || options.update_only ? 0 : 1;
+  if (run.kitchen.count() + new_foods > kShokuhinMax) {
+    report.error = "食品が" + std::to_string(kShokuhinMax) + "を超えます(" + std::to_string(run.kitchen.count()) + "+" +
                    std::to_string(new_foods) + ")";
     return false;
   }
 
-  const std::vector<KitchenName> names = names_for(foods, kitchen, bound);
-  const bool ratios = six_basic_groups();
+  const std::vector<KitchenName> names = names_for(foods, run.kitchen, bound);
   std::set<std::string> in_file;
-  std::vector<Binding> result;
   for (size_t i = 0; i < foods.size(); ++i) {
-    const TableFood& food = foods[i];
-    in_file.insert(food.bango);
-    std::string marks;
-    const Element e = element_of(food, map, marks);
-    const auto b = bound.find(food.bango);
-    if (b == bound.end() && options.update_only) continue;
-    Binding binding = b != bound.end() ? b->second : Binding{};
-    const Binding before = binding;
-    if (b == bound.end()) {
-      binding.food = kitchen.append(names[i].name, e);
-      binding.bango = food.bango;
-      binding.written_name = names[i].name;
-      report.numbered += names[i].numbered ? 1 : 0;
-      if (binding.food > kDishLimit) report.above_9999.push_back(binding.food);
-      ++report.added;
-    }
-    const std::string food_before = kitchen.name(binding.food) + kitchen.record(binding.food) + kitchen.ratios(binding.food);
-    if (b != bound.end()) update(kitchen, binding, e, names[i].name);
-    if (ratios) kitchen.set_ratios_if_none(binding.food, basic_group(food));
-    binding.short_name = names[i].short_name;
-    binding.official_name = food.name;
-    binding.marks = marks;
+    in_file.insert(foods[i].bango);
+    const auto b = bound.find(foods[i].bango);
     if (b != bound.end()) {
-      const std::string food_after = kitchen.name(binding.food) + kitchen.record(binding.food) + kitchen.ratios(binding.food);
-      (food_before == food_after && same_binding(before, binding) ? report.unchanged : report.updated) += 1;
+      update_foods(run, foods[i], names[i], b->second);
+    } else if (!options.update_only) {
+      add_food(run, foods[i], names[i]);
     }
-    result.push_back(binding);
   }
-  for (const auto& [bango, b] : bound) {
+  for (const auto& [bango, all] : bound) {
     if (in_file.contains(bango)) continue;
-    report.missing.push_back(std::to_string(b.food) + " " + bango);
-    result.push_back(b);
+    for (const Binding& b : all) {
+      report.missing.push_back(std::to_string(b.food) + " " + bango);
+      run.result.push_back(b);
+    }
   }
 
   DataFile seibun = data_file("SEIBUN.DAT");
-  seibun.after = seibun_dat_text(result);
+  seibun.after = seibun_dat_text(run.result);
   DataFile map_file = data_file("SEIBUN.MAP");
-  if (!map_from_file) map_file.after = seibun_map_text(map, nutrients);
-  std::vector<DataFile*> files = kitchen.files();
+  if (!map_from_file) map_file.after = seibun_map_text(run.map, nutrients);
+  std::vector<DataFile*> files = run.kitchen.files();
   files.push_back(&seibun);
   files.push_back(&map_file);
-  report.sharing18 = sharing_shown_names(kitchen);
+  report.sharing18 = sharing_shown_names(run.kitchen);
   return options.check || commit_files(files, report);
 }

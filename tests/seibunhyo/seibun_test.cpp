@@ -73,11 +73,12 @@ TEST(SeibunDat, HoldsTheBoundFoodsAndTakesLinesTypedByHand) {
                            "40000 04042\r\n# a note\r\n\r\n";
   ASSERT_TRUE(f.open_memory(hand, "r"));
   const Bindings typed = read_seibun_dat(f);
-  ASSERT_EQ(typed.foods.size(), 2u);
+  ASSERT_EQ(typed.foods.size(), 3u);
   EXPECT_EQ(typed.foods[0].food, 7);
   EXPECT_EQ(typed.foods[0].bango, "04032");
   EXPECT_EQ(typed.foods[1].food, 8);
-  EXPECT_EQ(typed.bad_lines, (std::vector<int>{3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(typed.foods[2].food, 11);  // a second food for 04032
+  EXPECT_EQ(typed.bad_lines, (std::vector<int>{3, 4, 5, 7, 8}));
 }
 
 }  // namespace
