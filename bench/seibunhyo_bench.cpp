@@ -1,13 +1,18 @@
-// The 2020 food composition table: every row of its workbook read, and, for comparison,
-// every part of the workbook only inflated (what unzip -p FILE >/dev/null does). The
-// read's counters give the rows and cells it delivered and the process's peak memory.
+// The 2020 food composition table: every row of its workbook read, the whole import into a
+// new kitchen, and, for comparison, every part of the workbook only inflated (what unzip -p
+// FILE >/dev/null does). The counters give the rows and cells delivered and the process's
+// peak memory.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <zip.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/batchhost.h"
+#include "seibunhyo/jikkou.h"
+#include "seibunhyo/torikomi.h"
 #include "seibunhyo/xlsx.h"
 
 namespace {
@@ -65,6 +70,27 @@ void BM_ReadEveryRow(benchmark::State& state) {
   state.counters["peak_kB"] = static_cast<double>(usage.ru_maxrss);
 }
 BENCHMARK(BM_ReadEveryRow)->Unit(benchmark::kMillisecond);
+
+// What vaxel-import --new does: the table read, named and written as a kitchen.
+void BM_ImportWholeTable(benchmark::State& state) {
+  pc::BatchHost host;
+  pc::boot(host);
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vaxel-import-bench";
+  for (auto _ : state) {
+    std::filesystem::remove_all(dir);
+    TableReader reader(wanted_identifiers(new_kitchen_map()));
+    std::string error;
+    ImportReport report;
+    if (!read_table(kTable2020, reader, error) || !new_kitchen(dir.string(), reader.foods(), report)) {
+      state.SkipWithError("the import failed");
+    }
+  }
+  std::filesystem::remove_all(dir);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_kB"] = static_cast<double>(usage.ru_maxrss);
+}
+BENCHMARK(BM_ImportWholeTable)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

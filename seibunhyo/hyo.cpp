@@ -1,5 +1,6 @@
 #include "hyo.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -95,6 +96,19 @@ bool decimal(std::string_view s, double& value) {
   return std::isfinite(value);
 }
 
+constexpr int kPrintedDigits = 6;
+
+// The digits of a decimal that count, from its first one that is not 0; an exponent ends them.
+int significant_digits(std::string_view s) {
+  int digits = 0;
+  for (const char c : s) {
+    if (c == 'e' || c == 'E') break;
+    if (!std::isdigit(static_cast<unsigned char>(c)) || (digits == 0 && c == '0')) continue;
+    ++digits;
+  }
+  return digits;
+}
+
 bool is_identifier(std::string_view s) {
   if (s.empty() || !(s[0] >= 'A' && s[0] <= 'Z')) return false;
   for (const char c : s) {
@@ -141,6 +155,25 @@ std::string text_at(const SheetRow& row, int column) {
 
 }  // namespace
 
+const TableValue* TableValues::find(std::string_view id) const {
+  const auto at = std::lower_bound(values_.begin(), values_.end(), id,
+                                   [](const auto& v, std::string_view key) { return v.first < key; });
+  return at != values_.end() && at->first == id ? &at->second : nullptr;
+}
+
+const TableValue& TableValues::at(std::string_view id) const {
+  static const TableValue kNone;
+  const TableValue* v = find(id);
+  return v != nullptr ? *v : kNone;
+}
+
+TableValue& TableValues::operator[](std::string_view id) {
+  const auto at = std::lower_bound(values_.begin(), values_.end(), id,
+                                   [](const auto& v, std::string_view key) { return v.first < key; });
+  if (at != values_.end() && at->first == id) return at->second;
+  return values_.insert(at, {std::string(id), TableValue{}})->second;
+}
+
 double printed_number(double stored) {
   char text[32];
   std::snprintf(text, sizeof text, "%.6g", stored);
@@ -162,7 +195,7 @@ bool read_table_value(const SheetCell& cell, TableValue& value) {
   }
   double number = 0;
   if (!decimal(s, number)) return false;
-  number = printed_number(number);
+  if (significant_digits(s) > kPrintedDigits) number = printed_number(number);
   const bool estimate_stored_negative = cell.number && number < 0 && cell.negative_in_parentheses;
   if (estimate_stored_negative) number = -number;
   value.number = number;
@@ -251,7 +284,9 @@ void TableReader::take_food(const SheetRow& row) {
     food.values[id] = v;
   }
   for (const std::string& id : wanted_) {
-    if (food.values.emplace(id, TableValue{}).second) ++unmeasured;  // a sheet without the column
+    if (food.values.find(id) != nullptr) continue;
+    food.values[id] = TableValue{};  // a sheet without the column
+    ++unmeasured;
   }
   not_measured_ += unmeasured;
   seen_.insert(bango);

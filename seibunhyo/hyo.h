@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <utility>
 #include <set>
 #include <string>
 #include <string_view>
@@ -32,11 +33,22 @@ bool read_table_value(const SheetCell& cell, TableValue& value);
 // A stored number as the table prints it: rounded to 6 significant digits.
 double printed_number(double stored);
 
+// A food's values by component identifier, kept small: a whole table holds 2,538 foods.
+class TableValues {
+ public:
+  const TableValue* find(std::string_view id) const;
+  const TableValue& at(std::string_view id) const;  // a value that is there
+  TableValue& operator[](std::string_view id);        // the value, added when it is not there
+
+ private:
+  std::vector<std::pair<std::string, TableValue>> values_;  // by identifier, in order
+};
+
 struct TableFood {
   std::string bango;   // 食品番号, five digits
   std::string sakuin;  // 索引番号 ("0037-1")
   std::string name;    // the official name, Shift-JIS
-  std::map<std::string, TableValue> values;  // by identifier, for the identifiers asked for
+  TableValues values;  // for the identifiers asked for
   std::string sheet;   // UTF-8
   int row = 0;
 };

@@ -142,17 +142,17 @@ Element element_of(const TableFood& food, const SeibunMap& map, std::string& mar
   Element e;
   marks.clear();
   for (int k = 0; k < kEiyosoMax; ++k) {
-    const auto v = map[k].empty() ? food.values.end() : food.values.find(map[k]);
-    if (v == food.values.end()) {
+    const TableValue* v = map[k].empty() ? nullptr : food.values.find(map[k]);
+    if (v == nullptr) {
       marks += '-';
       continue;
     }
-    e.element[k] = static_cast<float>(v->second.number);
-    marks += mark_char(v->second);
+    e.element[k] = static_cast<float>(v->number);
+    marks += mark_char(*v);
   }
-  const auto refuse = food.values.find("REFUSE");
-  if (refuse != food.values.end()) e.haiki = static_cast<float>(refuse->second.number);
-  marks += refuse != food.values.end() ? mark_char(refuse->second) : '-';
+  const TableValue* refuse = food.values.find("REFUSE");
+  if (refuse != nullptr) e.haiki = static_cast<float>(refuse->number);
+  marks += refuse != nullptr ? mark_char(*refuse) : '-';
   e.gun = static_cast<int16_t>(food_group(food.bango));
   return e;
 }
@@ -164,8 +164,8 @@ int basic_group(const TableFood& food) {
   if (g == 4 || g == 10 || g == 11 || g == 12) return 1;
   if (g == 9 || g == 13) return 2;
   if (g == 6) {
-    const auto beta = food.values.find("CARTBEQ");
-    return beta != food.values.end() && beta->second.number >= kGreenYellow ? 3 : 4;
+    const TableValue* beta = food.values.find("CARTBEQ");
+    return beta != nullptr && beta->number >= kGreenYellow ? 3 : 4;
   }
   if (g == 7 || g == 8) return 4;
   if (g == 5 || g == 14) return 6;
@@ -232,7 +232,8 @@ bool named_by_import(const Binding& b, const std::vector<Binding>& all, const Ki
 
 // Names for the table's foods: unique among them and apart from every name the kitchen
 // keeps, that is all but those the import will write again.
-std::vector<KitchenName> names_for(const std::vector<TableFood>& foods, const Kitchen& kitchen, const Bound& bound) {
+std::vector<KitchenName> names_for(const std::vector<const TableFood*>& foods, const Kitchen& kitchen,
+                                   const Bound& bound) {
   std::set<int> renamed;
   for (const auto& [bango, all] : bound) {
     for (const Binding& b : all) {
@@ -244,7 +245,7 @@ std::vector<KitchenName> names_for(const std::vector<TableFood>& foods, const Ki
     if (!renamed.contains(n)) taken.insert(kitchen.name(n));
   }
   std::vector<OfficialFood> official;
-  for (const TableFood& f : foods) official.push_back({f.bango, f.name});
+  for (const TableFood* f : foods) official.push_back({f->bango, f->name});
   return kitchen_names(official, taken);
 }
 
@@ -332,8 +333,9 @@ std::set<std::string> wanted_identifiers(const SeibunMap& map) {
 }
 
 bool import_foods(const std::vector<TableFood>& table_foods, const ImportOptions& options, ImportReport& report) {
-  std::vector<TableFood> foods = table_foods;
-  std::sort(foods.begin(), foods.end(), [](const TableFood& a, const TableFood& b) { return a.bango < b.bango; });
+  std::vector<const TableFood*> foods;
+  for (const TableFood& f : table_foods) foods.push_back(&f);
+  std::sort(foods.begin(), foods.end(), [](const TableFood* a, const TableFood* b) { return a->bango < b->bango; });
   bool map_from_file = false;
   Run run{Kitchen{}, kitchen_map(map_from_file), six_basic_groups(), {}, report};
   const std::vector<std::string> nutrients = nutrient_names();
@@ -345,7 +347,7 @@ bool import_foods(const std::vector<TableFood>& table_foods, const ImportOptions
   Bound bound;
   for (const Binding& b : bindings.foods) bound[b.bango].push_back(b);
   int new_foods = 0;
-  for (const TableFood& f : foods) new_foods += bound.contains(f.bango) || options.update_only ? 0 : 1;
+  for (const TableFood* f : foods) new_foods += bound.contains(f->bango) || options.update_only ? 0 : 1;
   if (run.kitchen.count() + new_foods > kShokuhinMax) {
     report.error = "食品が" + std::to_string(kShokuhinMax) + "を超えます(" + std::to_string(run.kitchen.count()) + "+" +
                    std::to_string(new_foods) + ")";
@@ -355,12 +357,12 @@ bool import_foods(const std::vector<TableFood>& table_foods, const ImportOptions
   const std::vector<KitchenName> names = names_for(foods, run.kitchen, bound);
   std::set<std::string> in_file;
   for (size_t i = 0; i < foods.size(); ++i) {
-    in_file.insert(foods[i].bango);
-    const auto b = bound.find(foods[i].bango);
+    in_file.insert(foods[i]->bango);
+    const auto b = bound.find(foods[i]->bango);
     if (b != bound.end()) {
-      update_foods(run, foods[i], names[i], b->second);
+      update_foods(run, *foods[i], names[i], b->second);
     } else if (!options.update_only) {
-      add_food(run, foods[i], names[i]);
+      add_food(run, *foods[i], names[i]);
     }
   }
   for (const auto& [bango, all] : bound) {

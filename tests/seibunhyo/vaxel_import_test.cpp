@@ -2,9 +2,11 @@
 // one that exists, the report, the exit status, the lines on standard error.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <xlsxwriter.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -106,6 +108,66 @@ TEST_F(VaxelImport, TheWholeTableMakesANewKitchen) {
   EXPECT_EQ(check.status, 0);
   EXPECT_NE(check.out.find("ENERC_KCAL"), std::string::npos) << "the mapping in use";
   EXPECT_EQ(data_files("kitchen"), before);
+}
+
+// A table in the 2023 supplement's layout: the food group sheets and 表全体 with the whole
+// table, a suffixed 索引番号 among them; written with libxlsxwriter, and the same as a CSV.
+struct Later {
+  const char* bango;
+  const char* sakuin;
+  const char8_t* name;
+  double kcal;
+};
+const Later kLater[] = {{"01001", "1", u8"アマランサス　玄穀", 343}, {"01208", "0037-1", u8"こむぎ　［パン類］　ナン", 257}};
+
+// The group sheet holds other energies than the whole table: only 表全体's may be read.
+void write_2023_workbook(const std::string& path) {
+  lxw_workbook* book = workbook_new(path.c_str());
+  for (const char* name : {"1 穀類", "表全体"}) {
+    lxw_worksheet* sheet = workbook_add_worksheet(book, pc::sjis_to_utf8(name).c_str());
+    worksheet_write_string(sheet, 0, 1, u8(u8"食　品　番　号").c_str(), nullptr);
+    worksheet_write_string(sheet, 0, 2, u8(u8"索　引　番　号").c_str(), nullptr);
+    worksheet_write_string(sheet, 1, 3, u8(u8"食　品　名").c_str(), nullptr);
+    worksheet_write_string(sheet, 10, 4, "REFUSE", nullptr);
+    worksheet_write_string(sheet, 10, 5, "ENERC_KCAL", nullptr);
+    const bool whole = std::string(name) != "1 穀類";
+    for (size_t i = 0; i < std::size(kLater); ++i) {
+      const auto row = static_cast<lxw_row_t>(11 + i);
+      worksheet_write_string(sheet, row, 1, kLater[i].bango, nullptr);
+      worksheet_write_string(sheet, row, 2, kLater[i].sakuin, nullptr);
+      worksheet_write_string(sheet, row, 3, u8(kLater[i].name).c_str(), nullptr);
+      worksheet_write_number(sheet, row, 4, 0, nullptr);
+      worksheet_write_number(sheet, row, 5, whole ? kLater[i].kcal : 1, nullptr);
+    }
+  }
+  ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+}
+
+TEST_F(VaxelImport, TheLaterEditionIsReadFromItsWholeTableOnlyAndAsCsv) {
+  write_2023_workbook("2023.xlsx");
+  const Outcome made = vaxel_import("--new kitchen 2023.xlsx");
+  ASSERT_EQ(made.status, 0) << made.err << made.out;
+  EXPECT_NE(made.out.find(u8(u8"読んだ食品: 2")), std::string::npos) << made.out;
+  EXPECT_NE(made.out.find(u8(u8"日本食品標準成分表（八訂）増補2023年から引用")), std::string::npos) << made.out;
+  const auto files = data_files("kitchen");
+  EXPECT_EQ(files.at("FNAME40.DAT").size(), 2u * kNameLine);
+  float kcal = 0;
+  std::memcpy(&kcal, files.at("FTABLE25.DAT").data() + kElementSize, 4);
+  EXPECT_EQ(kcal, 257) << "the whole table's value, not the group sheet's";
+
+  std::string csv = u8(u8"\xEF\xBB\xBF,食品番号,索引番号\r\n,,,食品名\r\n");
+  for (int r = 0; r < 8; ++r) csv += "\r\n";
+  csv += ",,,,REFUSE,ENERC_KCAL\r\n";
+  for (const Later& l : kLater) {
+    csv += std::string(",") + l.bango + "," + l.sakuin + ",\"" + u8(l.name) + "\",0," + std::to_string(l.kcal) + "\r\n";
+  }
+  std::ofstream("2023.csv", std::ios::binary) << csv;
+  const Outcome from_csv = vaxel_import("--new csv 2023.csv");
+  ASSERT_EQ(from_csv.status, 0) << from_csv.err << from_csv.out;
+  const auto csv_files = data_files("csv");
+  EXPECT_EQ(csv_files.at("FNAME40.DAT"), files.at("FNAME40.DAT"));
+  EXPECT_EQ(csv_files.at("FTABLE25.DAT"), files.at("FTABLE25.DAT"));
+  EXPECT_NE(from_csv.out.find(u8(u8"増補2023年から引用")), std::string::npos) << "the suffixed 索引番号 tells it";
 }
 
 // Foods across the groups, with every kind of cell, read as the ministry prints them.
