@@ -16,6 +16,7 @@
 #include "platform/dosfile.h"
 #include "platform/sjis.h"
 #include "seibundat.h"
+#include "teian.h"
 #include "torikomi.h"
 #include "xlsx.h"
 
@@ -23,7 +24,6 @@ namespace {
 
 constexpr const char* kWholeTable = "\xE8\xA1\xA8\xE5\x85\xA8\xE4\xBD\x93";  // 表全体, as the workbook names it
 constexpr size_t kFoods2020 = 2478;
-constexpr int kSuggestions = 3;
 
 void say(const std::string& sjis) { std::printf("%s\n", pc::sjis_to_utf8(sjis).c_str()); }
 
@@ -126,35 +126,6 @@ bool find_data(const ImportCommand& c, std::string& error) {
   return true;
 }
 
-// A name folded for comparing: katakana as hiragana, no blanks, brackets or parentheses.
-std::u32string folded(const std::string& sjis) {
-  std::u32string out;
-  const std::string utf8 = pc::sjis_to_utf8(sjis);
-  for (size_t i = 0; i < utf8.size();) {
-    char32_t c = 0;
-    i += pc::decode_utf8(utf8, i, c);
-    if (c >= 0x30A1 && c <= 0x30F6) c -= 0x60;
-    if (std::u32string_view(U" \u3000()（）［］[]〔〕「」・,、").find(c) != std::u32string_view::npos) continue;
-    out += c;
-  }
-  return out;
-}
-
-// Dice's coefficient of the two names' character pairs.
-double closeness(const std::u32string& a, const std::u32string& b) {
-  if (a.size() < 2 || b.size() < 2) return a == b ? 1 : 0;
-  std::multiset<std::u32string> pairs;
-  for (size_t i = 0; i + 1 < a.size(); ++i) pairs.insert(a.substr(i, 2));
-  int shared = 0;
-  for (size_t i = 0; i + 1 < b.size(); ++i) {
-    const auto it = pairs.find(b.substr(i, 2));
-    if (it == pairs.end()) continue;
-    pairs.erase(it);
-    ++shared;
-  }
-  return 2.0 * shared / static_cast<double>(a.size() + b.size() - 2);
-}
-
 int suggest(const TableReader& reader) {
   pc::File f;
   std::set<int> bound;
@@ -163,6 +134,7 @@ int suggest(const TableReader& reader) {
   }
   pc::File names;
   const int count = names.open(datapath("FNAME40.DAT"), "rb") ? lastshokuhinbango() : 0;
+  const Suggestions suggestions(reader.foods());
   for (int n = 1; n <= count; ++n) {
     if (bound.contains(n)) continue;
     FixedStr<43> name;
@@ -170,7 +142,7 @@ int suggest(const TableReader& reader) {
     std::string line(name);
     line = line.substr(0, line.find_last_not_of(" \r\n") + 1);
     say("#" + std::to_string(n) + " " + line);
-    for (const TableFood* t : closest_foods(line, reader.foods())) {
+    for (const TableFood* t : suggestions.closest(line)) {
       say("#" + std::to_string(n) + "\t" + t->bango + "\t\t\t" + t->name);
     }
   }
@@ -212,20 +184,6 @@ bool read_table(const std::string& file, TableReader& reader, std::string& error
   if (is_workbook(bytes)) return read_workbook_bytes(bytes, sink, error);
   const std::string name = file.substr(file.rfind('/') + 1);
   return read_csv(bytes, name, sink, error);
-}
-
-std::vector<const TableFood*> closest_foods(const std::string& name, const std::vector<TableFood>& foods) {
-  const std::u32string wanted = folded(name);
-  std::vector<std::pair<double, const TableFood*>> scored;
-  for (const TableFood& f : foods) scored.emplace_back(closeness(wanted, folded(f.name)), &f);
-  const size_t n = std::min<size_t>(kSuggestions, scored.size());
-  const auto better = [](const auto& a, const auto& b) {
-    return a.first > b.first || (a.first == b.first && a.second->bango < b.second->bango);
-  };
-  std::partial_sort(scored.begin(), scored.begin() + static_cast<long>(n), scored.end(), better);
-  std::vector<const TableFood*> best;
-  for (size_t i = 0; i < n; ++i) best.push_back(scored[i].second);
-  return best;
 }
 
 int run_import(const ImportCommand& c) {

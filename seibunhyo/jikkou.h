@@ -2,7 +2,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "hyo.h"
 
@@ -21,7 +20,3 @@ int run_import(const ImportCommand& command);
 // The table's foods read from a workbook or a CSV (by its bytes); false with one line in
 // error when it cannot be read. sheets gets the sheets read.
 bool read_table(const std::string& file, TableReader& reader, std::string& error);
-
-// Up to three official foods whose names are closest to a kitchen name (Shift-JIS), best
-// first: the lines a user pastes into SEIBUN.DAT to bind the food.
-std::vector<const TableFood*> closest_foods(const std::string& name, const std::vector<TableFood>& foods);

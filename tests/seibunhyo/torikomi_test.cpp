@@ -136,6 +136,26 @@ TEST_F(Import, BoundFoodsAreUpdatedInPlaceAndKeepTheNamesTheKitchenGave) {
   EXPECT_EQ(bindings().foods[0].written_name, "");
 }
 
+// A kitchen may keep two foods of its own for one official food (rice for the menu and for
+// the order sheet): both follow the table, and the table's food is not added a third time.
+TEST_F(Import, TwoFoodsBoundToOneOfficialFoodBothFollowIt) {
+  pc::test::TestHost host;
+  put("SEIBUN.DAT", "1 01001\r\n2 01001\r\n");
+  ASSERT_TRUE(import(table())) << last.error;
+  EXPECT_EQ(last.added, 2);
+  EXPECT_EQ(last.updated, 2);
+  EXPECT_EQ(get("FNAME40.DAT").size(), 4u * 42);
+  for (const int n : {1, 2}) {
+    EXPECT_FLOAT_EQ(element_at(n).element[0], 343) << n;
+    EXPECT_FLOAT_EQ(element_at(n).element[1], 12.7f) << n;
+  }
+  EXPECT_EQ(name_of(1), pc::utf8_to_sjis(u8(u8"精白米")));
+  EXPECT_EQ(name_of(2), pc::utf8_to_sjis(u8(u8"牛乳")));
+  const auto before = data_files();
+  ASSERT_TRUE(import(table()));
+  EXPECT_EQ(data_files(), before);
+}
+
 TEST_F(Import, ATableBeyondTheFoodLimitIsRefusedBeforeAnythingIsWritten) {
   pc::test::TestHost host;
   std::string names, records;

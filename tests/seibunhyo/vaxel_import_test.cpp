@@ -110,6 +110,33 @@ TEST_F(VaxelImport, TheWholeTableMakesANewKitchen) {
   EXPECT_EQ(data_files("kitchen"), before);
 }
 
+// A food the kitchen typed itself gets the closest official names as lines for SEIBUN.DAT;
+// one of them, pasted without its '#', binds the food at the next import.
+TEST_F(VaxelImport, SuggestionsArePastedIntoTheBindings) {
+  ASSERT_EQ(vaxel_import("--new kitchen '" + kTable + "'").status, 0);
+  const std::string own = name40(pc::utf8_to_sjis(u8(u8"ｱﾏﾗﾝｻｽ玄穀")).c_str()).c_str();
+  std::ofstream("kitchen/FNAME40.DAT", std::ios::app | std::ios::binary) << own << "\r\n";
+  std::ofstream("kitchen/FTABLE25.DAT", std::ios::app | std::ios::binary) << std::string(kElementSize, '\0');
+  const Outcome suggested = vaxel_import("--suggest --data kitchen '" + kTable + "'");
+  ASSERT_EQ(suggested.status, 0) << suggested.err;
+  std::vector<std::string> lines;
+  for (size_t at = suggested.out.find("#2479"); at != std::string::npos; at = suggested.out.find("#2479", at + 1)) {
+    lines.push_back(suggested.out.substr(at, suggested.out.find('\n', at) - at));
+  }
+  ASSERT_EQ(lines.size(), 4u) << suggested.out;  // the food, then three candidates
+  EXPECT_EQ(lines[0], "#2479 " + pc::sjis_to_utf8(own.substr(0, own.find_last_not_of(' ') + 1)));
+  EXPECT_EQ(lines[1], u8(u8"#2479\t01001\t\t\tアマランサス　玄穀"));
+
+  std::ofstream("kitchen/SEIBUN.DAT", std::ios::app | std::ios::binary) << pc::utf8_to_sjis(lines[1].substr(1)) << "\r\n";
+  const Outcome bound = vaxel_import("--data kitchen '" + kTable + "'");
+  ASSERT_EQ(bound.status, 0) << bound.err;
+  EXPECT_NE(bound.out.find(u8(u8"更新した食品: 1")), std::string::npos) << bound.out;
+  float kcal = 0;
+  std::memcpy(&kcal, data_files("kitchen").at("FTABLE25.DAT").data() + 2478 * kElementSize, 4);
+  EXPECT_EQ(kcal, 343);
+  EXPECT_EQ(data_files("kitchen").at("FNAME40.DAT").substr(2478 * kNameLine, kNameBytes), own) << "its own name kept";
+}
+
 // A table in the 2023 supplement's layout: the food group sheets and 表全体 with the whole
 // table, a suffixed 索引番号 among them; written with libxlsxwriter, and the same as a CSV.
 struct Later {
