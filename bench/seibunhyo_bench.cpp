@@ -1,16 +1,22 @@
 // The 2020 food composition table: every row of its workbook read, the whole import into a
 // new kitchen, and, for comparison, every part of the workbook only inflated (what unzip -p
-// FILE >/dev/null does). The counters give the rows and cells delivered and the process's
-// peak memory.
+// FILE >/dev/null does); then the same two as whole processes, vaxel-import --new against
+// unzip -p itself. The counters give the rows and cells delivered and the peak memory.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zip.h>
+
+#include <ctime>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/batchhost.h"
+#include "platform/shell.h"
 #include "seibunhyo/jikkou.h"
 #include "seibunhyo/torikomi.h"
 #include "seibunhyo/xlsx.h"
@@ -91,6 +97,56 @@ void BM_ImportWholeTable(benchmark::State& state) {
   state.counters["peak_kB"] = static_cast<double>(usage.ru_maxrss);
 }
 BENCHMARK(BM_ImportWholeTable)->Unit(benchmark::kMillisecond);
+
+// <chrono> cannot be compiled with the Shift-JIS literal set: its unit names hold a µ.
+double now_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// A whole process from fork to exit, its output to /dev/null; false when it fails.
+bool run_process(const std::vector<std::string>& argv, double& seconds, long& peak_kB) {
+  const double start = now_seconds();
+  const pid_t child = fork();
+  if (child == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (child < 0 || wait4(child, &status, 0, &usage) != child) return false;
+  seconds = now_seconds() - start;
+  peak_kB = usage.ru_maxrss;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void whole_process(benchmark::State& state, const std::vector<std::string>& argv, const std::string& made_dir) {
+  long peak_kB = 0;
+  for (auto _ : state) {
+    if (!made_dir.empty()) std::filesystem::remove_all(made_dir);
+    double seconds = 0;
+    if (!run_process(argv, seconds, peak_kB)) state.SkipWithError((argv[0] + " failed").c_str());
+    state.SetIterationTime(seconds);
+  }
+  if (!made_dir.empty()) std::filesystem::remove_all(made_dir);
+  state.counters["peak_kB"] = static_cast<double>(peak_kB);
+}
+
+void BM_UnzipProcess(benchmark::State& state) { whole_process(state, {"unzip", "-p", kTable2020}, ""); }
+BENCHMARK(BM_UnzipProcess)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ImportProcess(benchmark::State& state) {
+  const std::string dir = (std::filesystem::temp_directory_path() / "vaxel-import-process-bench").string();
+  whole_process(state, {pc::program_dir() + "vaxel-import", "--new", dir, kTable2020}, dir);
+}
+BENCHMARK(BM_ImportProcess)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

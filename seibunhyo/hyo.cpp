@@ -1,10 +1,12 @@
 #include "hyo.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <utility>
 
 #include "platform/sjis.h"
@@ -92,8 +94,12 @@ bool decimal(std::string_view s, double& value) {
     if (i == exponent) return false;
   }
   if (i != s.size()) return false;
-  value = std::strtod(std::string(s).c_str(), nullptr);
-  return std::isfinite(value);
+  const size_t unsigned_start = s[0] == '+' || s[0] == '-' ? 1 : 0;
+  const auto [end, error] = std::from_chars(s.data() + unsigned_start, s.data() + s.size(), value);
+  if (error == std::errc::invalid_argument) return false;
+  if (error == std::errc::result_out_of_range) value = std::strtod(std::string(s.substr(unsigned_start)).c_str(), nullptr);
+  if (s[0] == '-') value = -value;
+  return end == s.data() + s.size() && std::isfinite(value);
 }
 
 constexpr int kPrintedDigits = 6;
@@ -141,11 +147,11 @@ std::string without_blanks(std::string_view s) {
   return out;
 }
 
+// The row's cells stand by column, ascending.
 const SheetCell* cell_at(const SheetRow& row, int column) {
-  for (const SheetCell& c : row.cells) {
-    if (c.column == column) return &c;
-  }
-  return nullptr;
+  const auto at = std::lower_bound(row.cells.begin(), row.cells.end(), column,
+                                   [](const SheetCell& c, int wanted) { return c.column < wanted; });
+  return at != row.cells.end() && at->column == column ? &*at : nullptr;
 }
 
 std::string text_at(const SheetRow& row, int column) {
@@ -155,10 +161,26 @@ std::string text_at(const SheetRow& row, int column) {
 
 }  // namespace
 
+namespace {
+
+// An identifier's one copy: a table has a few dozen, its foods thousands of values.
+const std::string* interned(std::string_view id) {
+  static std::set<std::string, std::less<>> identifiers;
+  const auto found = identifiers.find(id);
+  return found != identifiers.end() ? &*found : &*identifiers.emplace(id).first;
+}
+
+template <typename Values>
+auto lower_bound_of(Values& values, std::string_view id) {
+  return std::lower_bound(values.begin(), values.end(), id,
+                          [](const auto& v, std::string_view key) { return *v.first < key; });
+}
+
+}  // namespace
+
 const TableValue* TableValues::find(std::string_view id) const {
-  const auto at = std::lower_bound(values_.begin(), values_.end(), id,
-                                   [](const auto& v, std::string_view key) { return v.first < key; });
-  return at != values_.end() && at->first == id ? &at->second : nullptr;
+  const auto at = lower_bound_of(values_, id);
+  return at != values_.end() && *at->first == id ? &at->second : nullptr;
 }
 
 const TableValue& TableValues::at(std::string_view id) const {
@@ -168,10 +190,10 @@ const TableValue& TableValues::at(std::string_view id) const {
 }
 
 TableValue& TableValues::operator[](std::string_view id) {
-  const auto at = std::lower_bound(values_.begin(), values_.end(), id,
-                                   [](const auto& v, std::string_view key) { return v.first < key; });
-  if (at != values_.end() && at->first == id) return at->second;
-  return values_.insert(at, {std::string(id), TableValue{}})->second;
+  if (values_.empty() || *values_.back().first < id) return values_.emplace_back(interned(id), TableValue{}).second;
+  const auto at = lower_bound_of(values_, id);
+  if (at != values_.end() && *at->first == id) return at->second;
+  return values_.insert(at, {interned(id), TableValue{}})->second;
 }
 
 double printed_number(double stored) {
@@ -246,6 +268,10 @@ bool TableReader::take_identifiers(const SheetRow& row) {
   }
   if (!refuse_seen) return false;
   columns_.identifier = found;
+  for (const std::string& id : wanted_) {
+    const auto at = std::find_if(found.begin(), found.end(), [&](const auto& f) { return f.second == id; });
+    columns_.wanted.emplace_back(id, at != found.end() ? at->first : 0);
+  }
   identifiers_found_ = true;
   if (identifiers_.empty()) {
     for (const auto& [column, id] : found) identifiers_.push_back(id);
@@ -271,22 +297,17 @@ void TableReader::take_food(const SheetRow& row) {
     return;
   }
   int unmeasured = 0;
-  for (const auto& [column, id] : columns_.identifier) {
-    if (!wanted_.contains(id)) continue;
-    const SheetCell* cell = cell_at(row, column);
+  food.values.reserve(columns_.wanted.size());
+  for (const auto& [id, column] : columns_.wanted) {
+    const SheetCell* cell = column > 0 ? cell_at(row, column) : nullptr;
     TableValue v;
-    if (!read_table_value(cell != nullptr ? *cell : SheetCell{column, "", false, false}, v)) {
-      refuse(row, column, bango, "値になりません: " + pc::utf8_to_sjis(cell != nullptr ? cell->text : std::string()));
+    if (cell != nullptr && !read_table_value(*cell, v)) {
+      refuse(row, column, bango, "値になりません: " + pc::utf8_to_sjis(cell->text));
       return;
     }
     if (v.number < 0) negatives_.push_back({row.sheet, row.row, column, bango, "負の値: " + pc::utf8_to_sjis(cell->text)});
     if (v.mark == Mark::NotMeasured) ++unmeasured;
-    food.values[id] = v;
-  }
-  for (const std::string& id : wanted_) {
-    if (food.values.find(id) != nullptr) continue;
-    food.values[id] = TableValue{};  // a sheet without the column
-    ++unmeasured;
+    food.values[id] = v;  // a cell that is not there, or a sheet without the column: not measured
   }
   not_measured_ += unmeasured;
   seen_.insert(bango);

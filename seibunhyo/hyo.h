@@ -39,9 +39,11 @@ class TableValues {
   const TableValue* find(std::string_view id) const;
   const TableValue& at(std::string_view id) const;  // a value that is there
   TableValue& operator[](std::string_view id);        // the value, added when it is not there
+  void reserve(size_t n) { values_.reserve(n); }
 
  private:
-  std::vector<std::pair<std::string, TableValue>> values_;  // by identifier, in order
+  // By identifier, in order; each identifier is kept once for all the foods.
+  std::vector<std::pair<const std::string*, TableValue>> values_;
 };
 
 struct TableFood {
@@ -83,6 +85,7 @@ class TableReader {
   struct Columns {
     int bango = 2, sakuin = 3, name = 4;  // B, C, D unless the headings say otherwise
     std::map<int, std::string> identifier;  // column -> identifier
+    std::vector<std::pair<std::string, int>> wanted;  // each wanted identifier, in order, and its column (0: none)
   };
   void take_heading(const SheetRow& row);
   bool take_identifiers(const SheetRow& row);

@@ -175,13 +175,19 @@ bool read_table(const std::string& file, TableReader& reader, std::string& error
     error = "読めません";
     return false;
   }
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  char signature[4] = {};
+  in.read(signature, sizeof signature);
+  const std::string_view start(signature, static_cast<size_t>(in.gcount()));
   Progress progress;
   const RowSink sink = [&](const SheetRow& row) {
     progress.row(row);
     return reader.take(row);
   };
-  if (is_workbook(bytes)) return read_workbook_bytes(bytes, sink, error);
+  // A workbook is read from its file, so that only the parts being read are in memory.
+  if (is_workbook(start)) return read_workbook(file, sink, error);
+  in.clear();
+  in.seekg(0);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const std::string name = file.substr(file.rfind('/') + 1);
   return read_csv(bytes, name, sink, error);
 }

@@ -517,14 +517,34 @@ class SheetReader : public PartReader {
     in_row_ = true;
   }
 
+  // A cell's reference, style and type, found in one pass: a sheet has a cell for each
+  // value of the table.
+  struct CellAttributes {
+    const XML_Char* r = nullptr;
+    const XML_Char* s = nullptr;
+    const XML_Char* t = nullptr;
+  };
+  static CellAttributes cell_attributes(const XML_Char** attributes) {
+    CellAttributes found;
+    for (size_t i = 0; attributes[i] != nullptr; i += 2) {
+      const XML_Char* name = attributes[i];
+      if (name[0] == '\0' || name[1] != '\0') continue;
+      if (name[0] == 'r') found.r = attributes[i + 1];
+      if (name[0] == 's') found.s = attributes[i + 1];
+      if (name[0] == 't') found.t = attributes[i + 1];
+    }
+    return found;
+  }
+
   void start_cell(const XML_Char** attributes) {
     const int last = column_;
-    const XML_Char* r = attribute(attributes, "r");
+    const CellAttributes a = cell_attributes(attributes);
+    const XML_Char* r = a.r;
     int column = last + 1;
     if (r != nullptr && !parse_reference(r, column)) return fail(joined({"cell ", quoted(r), ", which no sheet has"}));
     if (column > kLastColumn) return fail(joined({"row ", std::to_string(row_.row), ": a cell after the last column"}));
     if (column <= last) return fail(joined({"cell ", cell_name(column), " after cell ", cell_name(last)}));
-    const XML_Char* s = attribute(attributes, "s");
+    const XML_Char* s = a.s;
     uint64_t style = 0;
     if (s != nullptr && (!parse_count(s, UINT32_MAX, style) || (style > 0 && style >= parentheses_.size()))) {
       return fail(
@@ -532,7 +552,7 @@ class SheetReader : public PartReader {
     }
     column_ = column;
     style_ = style;
-    kind_ = kind(attribute(attributes, "t"));
+    kind_ = kind(a.t);
     has_value_ = false;
     value_.clear();
     in_cell_ = true;
@@ -743,7 +763,7 @@ bool read_workbook(const std::string& path, const RowSink& sink, std::string& er
   int code = 0;
   std::unique_ptr<zip_t, ZipDiscard> zip(zip_open(path.c_str(), ZIP_RDONLY, &code));
   if (!zip) {
-    error = joined({one_line(path), ": not a workbook (", zip_reason(code), ")"});
+    error = joined({"not a workbook (", zip_reason(code), ")"});
     return false;
   }
   return read_package(zip.get(), sink, error);

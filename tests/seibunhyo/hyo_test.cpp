@@ -53,6 +53,12 @@ TEST(CellRules, GiveTheValueAndItsMark) {
       {u8"(", false, false, false, 0, Mark::NotMeasured, false},
       {u8"nan", true, false, false, 0, Mark::NotMeasured, false},
       {u8"1e999", true, false, false, 0, Mark::NotMeasured, false},
+      {u8"1e-999", true, false, true, 0, Mark::Zero, false},
+      {u8"+2.5", false, false, true, 2.5, Mark::Measured, false},
+      {u8".5", false, false, true, 0.5, Mark::Measured, false},
+      {u8"5.", false, false, true, 5, Mark::Measured, false},
+      {u8"+", false, false, false, 0, Mark::NotMeasured, false},
+      {u8"1e", false, false, false, 0, Mark::NotMeasured, false},
   };
   for (const CellCase& c : cases) {
     TableValue v;

@@ -519,7 +519,7 @@ TEST(BrokenWorkbook, FalseWithTheReason) {
   }
   const Reading missing = read_path("/nonexistent/book.xlsx");
   EXPECT_FALSE(missing.ok);
-  EXPECT_EQ(missing.error, "/nonexistent/book.xlsx: not a workbook (No such file)");
+  EXPECT_EQ(missing.error, "not a workbook (No such file)");
 }
 
 }  // namespace
