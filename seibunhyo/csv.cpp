@@ -84,6 +84,7 @@ class CsvReader {
   CsvReader(std::string_view text, char separator, const std::string& sheet, const RowSink& sink)
       : text_(text), separator_(separator), sink_(sink) {
     row_.sheet = sheet;
+    row_.bytes_total = text.size();
   }
 
   bool read(std::string& error) {
@@ -95,6 +96,7 @@ class CsvReader {
       ++row_.row;
       row_.cells.clear();
       if (!read_record(error)) return false;
+      row_.bytes_read = pos_;
       if (!row_.cells.empty() && !sink_(row_)) return true;
     }
     return true;

@@ -2,6 +2,7 @@
 // workbook's sheets or a CSV saved from one.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +19,10 @@ struct SheetRow {
   std::string sheet;  // UTF-8
   int row = 0;        // from 1
   std::vector<SheetCell> cells;  // by column, ascending
+  // How far the reading has come, for a progress bar: the bytes of the sheets (or the
+  // text) read up to this row, and in all as the file gives them; 0 in all when unknown.
+  uint64_t bytes_read = 0;
+  uint64_t bytes_total = 0;
 };
 
 // Takes each row in turn; false stops the reading.

@@ -31,29 +31,42 @@ void error_line(const std::string& file, const std::string& sjis) {
   std::fprintf(stderr, "vaxel-import: %s: %s\n", file.c_str(), pc::sjis_to_utf8(sjis).c_str());
 }
 
+// A column as a spreadsheet names it: A, Z, AA.
+std::string column_letters(int column) {
+  std::string letters;
+  for (int c = column; c > 0; c = (c - 1) / 26) letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
+  return letters;
+}
+
 std::string where(const TableNote& n) {
   std::string text = pc::utf8_to_sjis(n.sheet) + " " + std::to_string(n.row) + "行";
-  if (n.column > 0) text += " " + std::to_string(n.column) + "列";
+  if (n.column > 0) text += " " + column_letters(n.column) + "列";
   return text;
 }
 
-// Progress on a terminal only: a bar of the rows read, sheet by sheet.
+// Progress on a terminal only: a bar of the bytes read, redrawn when its percentage moves.
 class Progress {
  public:
   Progress() : shown_(::isatty(STDERR_FILENO) == 1) {}
   ~Progress() {
-    if (shown_ && drawn_) std::fputs("\r\033[K", stderr);
+    if (shown_ && percent_ >= 0) std::fputs("\r\033[K", stderr);
   }
   void row(const SheetRow& r) {
-    if (!shown_ || r.row % 100 != 0) return;
-    drawn_ = true;
-    std::fprintf(stderr, "\r\033[K%s %d", r.sheet.c_str(), r.row);
+    if (!shown_ || r.bytes_total == 0) return;
+    const int percent = static_cast<int>(std::min(r.bytes_read, r.bytes_total) * 100 / r.bytes_total);
+    if (percent == percent_) return;
+    percent_ = percent;
+    const int filled = percent * kBarWidth / 100;
+    std::fprintf(stderr, "\r\033[K%s [%s%s] %3d%%", pc::sjis_to_utf8("成分表を読んでいます").c_str(),
+                 std::string(static_cast<size_t>(filled), '#').c_str(),
+                 std::string(static_cast<size_t>(kBarWidth - filled), '-').c_str(), percent);
     std::fflush(stderr);
   }
 
  private:
+  static constexpr int kBarWidth = 30;
   bool shown_;
-  bool drawn_ = false;
+  int percent_ = -1;
 };
 
 bool is_workbook(std::string_view bytes) { return bytes.starts_with("PK\x03\x04"); }
@@ -77,7 +90,10 @@ void report_table(const std::string& file, const TableReader& reader) {
   say("読んだシート: " + sheets);
   say("読んだ食品: " + std::to_string(reader.foods().size()));
   say("除いた食品: " + std::to_string(reader.refused().size()));
-  for (const TableNote& n : reader.refused()) say("  " + n.bango + " " + where(n) + ": " + n.text);
+  for (const TableNote& n : reader.refused()) {
+    say("  " + n.bango + " " + where(n) + ": " + n.text);
+    error_line(file, where(n) + ": " + n.bango + " " + n.text);
+  }
   say("測定されていない値: " + std::to_string(reader.not_measured()));
   say("負の値(そのまま): " + std::to_string(reader.negatives().size()));
   for (const TableNote& n : reader.negatives()) say("  " + n.bango + " " + where(n) + ": " + n.text);

@@ -112,6 +112,11 @@ class PartReader {
   }
 
  protected:
+  // Bytes of the part parsed so far.
+  uint64_t parsed() const {
+    const XML_Index at = XML_GetCurrentByteIndex(parser_);
+    return at > 0 ? static_cast<uint64_t>(at) : 0;
+  }
   void finish() {
     done_ = true;
     XML_StopParser(parser_, XML_FALSE);
@@ -164,6 +169,15 @@ class Package {
   explicit Package(zip_t* zip) : zip_(zip) {}
 
   bool has(const std::string& part) const { return zip_name_locate(zip_, part.c_str(), ZIP_FL_NOCASE) >= 0; }
+
+  // What a part inflates to, as the archive's directory says (0 when it does not), at
+  // most what a part may inflate to, so that the sizes of all add up without overflow.
+  uint64_t size_of(const std::string& part) const {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat(zip_, part.c_str(), ZIP_FL_NOCASE, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0) return 0;
+    return std::min<uint64_t>(stat.size, kPartLimit);
+  }
 
   // Parses a part while it inflates. label names it in a reason (the part, and its sheet).
   bool parse(const std::string& part, const std::string& label, PartReader& reader, std::string& error) {
@@ -453,9 +467,12 @@ class StylesReader : public PartReader {
 // One worksheet, a row at a time: a row goes to the sink at its </row>.
 class SheetReader : public PartReader {
  public:
-  SheetReader(std::string name, const SharedStrings& strings, const std::vector<bool>& parentheses, const RowSink& sink)
-      : strings_(strings), parentheses_(parentheses), sink_(sink) {
+  // read_before: the bytes of the sheets read before this one; total: of all to be read.
+  SheetReader(std::string name, const SharedStrings& strings, const std::vector<bool>& parentheses, const RowSink& sink,
+              uint64_t read_before, uint64_t total)
+      : strings_(strings), parentheses_(parentheses), sink_(sink), read_before_(read_before) {
     row_.sheet = std::move(name);
+    row_.bytes_total = total;
   }
 
   void start(std::string_view name, const XML_Char** attributes) override {
@@ -614,6 +631,7 @@ class SheetReader : public PartReader {
   void end_row() {
     in_row_ = false;
     if (row_.cells.empty()) return;
+    row_.bytes_read = std::min(read_before_ + parsed(), row_.bytes_total);
     if (!sink_(row_)) finish();
   }
 
@@ -627,6 +645,7 @@ class SheetReader : public PartReader {
   const SharedStrings& strings_;
   const std::vector<bool>& parentheses_;
   const RowSink& sink_;
+  const uint64_t read_before_;
   SheetRow row_;
   bool in_data_ = false;
   bool in_row_ = false;
@@ -740,11 +759,15 @@ bool read_package(zip_t* zip, const RowSink& sink, std::string& error) {
   StylesReader styles;
   if (styles_part && !package.parse(*styles_part, one_line(*styles_part), styles, error)) return false;
   const std::vector<bool> parentheses = styles.parentheses();
+  uint64_t total = 0;
+  for (const SheetPart& sheet : sheets) total += package.size_of(sheet.part);
+  uint64_t read_before = 0;
   for (const SheetPart& sheet : sheets) {
-    SheetReader reader(sheet.name, strings, parentheses, sink);
+    SheetReader reader(sheet.name, strings, parentheses, sink, read_before, total);
     const std::string label = joined({one_line(sheet.part), " (sheet ", quoted(sheet.name), ")"});
     if (!package.parse(sheet.part, label, reader, error)) return false;
     if (reader.done()) return true;
+    read_before += package.size_of(sheet.part);
   }
   return true;
 }

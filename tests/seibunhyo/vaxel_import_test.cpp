@@ -1,7 +1,10 @@
 // vaxel-import as a user runs it: the ministry's 2020 workbook into a new kitchen and into
 // one that exists, the report, the exit status, the lines on standard error.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <cstdio>
@@ -137,6 +140,41 @@ TEST_F(VaxelImport, SuggestionsArePastedIntoTheBindings) {
   EXPECT_EQ(data_files("kitchen").at("FNAME40.DAT").substr(2478 * kNameLine, kNameBytes), own) << "its own name kept";
 }
 
+// What the program writes to a terminal on standard error, standard output going to a file.
+std::string stderr_on_terminal(const std::vector<std::string>& args) {
+  int master = -1;
+  const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
+  if (child == 0) {
+    const int out = open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(out, STDOUT_FILENO);
+    std::vector<char*> argv{const_cast<char*>(VAXEL_IMPORT)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  std::string seen;
+  char buf[4096];
+  for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0;) seen.append(buf, static_cast<size_t>(n));
+  close(master);
+  waitpid(child, nullptr, 0);
+  return seen;
+}
+
+TEST_F(VaxelImport, AProgressBarOnATerminalOnly) {
+  const std::string shown = stderr_on_terminal({"--new", "kitchen", kTable});
+  EXPECT_NE(shown.find(u8(u8"成分表を読んでいます [------------------------------]   0%")), std::string::npos);
+  const size_t last = shown.rfind(u8(u8"成分表を読んでいます"));
+  ASSERT_NE(last, std::string::npos);
+  const size_t percent = shown.find('%', last);
+  ASSERT_NE(percent, std::string::npos);
+  EXPECT_GE(std::stoi(shown.substr(percent - 3, 3)), 95) << "the sheets' tails hold no rows";
+  EXPECT_TRUE(shown.ends_with("\r\033[K")) << "the bar is cleared";
+  const Outcome quiet = vaxel_import("--new quiet '" + kTable + "'");
+  EXPECT_EQ(quiet.status, 0);
+  EXPECT_EQ(quiet.err, "");
+}
+
 // A table in the 2023 supplement's layout: the food group sheets and 表全体 with the whole
 // table, a suffixed 索引番号 among them; written with libxlsxwriter, and the same as a CSV.
 struct Later {
@@ -195,6 +233,24 @@ TEST_F(VaxelImport, TheLaterEditionIsReadFromItsWholeTableOnlyAndAsCsv) {
   EXPECT_EQ(csv_files.at("FNAME40.DAT"), files.at("FNAME40.DAT"));
   EXPECT_EQ(csv_files.at("FTABLE25.DAT"), files.at("FTABLE25.DAT"));
   EXPECT_NE(from_csv.out.find(u8(u8"増補2023年から引用")), std::string::npos) << "the suffixed 索引番号 tells it";
+}
+
+// A cell the rules do not know refuses its food, said on the report and on standard error
+// with the sheet, row and column; the other foods go in.
+TEST_F(VaxelImport, AFoodWithAnUnknownCellIsRefusedAndTheRestImported) {
+  std::string csv = u8(u8",食品番号,索引番号,食品名,REFUSE,ENERC_KCAL\r\n");
+  csv += u8(u8",01001,1,アマランサス　玄穀,0,343\r\n");
+  csv += u8(u8",01002,2,あわ　精白粒,0,約346\r\n");
+  csv += u8(u8",01004,4,えんばく　オートミール,0,-350\r\n");
+  std::ofstream("table.csv", std::ios::binary) << csv;
+  const Outcome made = vaxel_import("--new kitchen table.csv");
+  ASSERT_EQ(made.status, 0) << made.err;
+  EXPECT_EQ(made.err, u8(u8"vaxel-import: table.csv: table.csv 3行 F列: 01002 値になりません: 約346\n"));
+  EXPECT_NE(made.out.find(u8(u8"除いた食品: 1\n  01002 table.csv 3行 F列: 値になりません: 約346\n")), std::string::npos)
+      << made.out;
+  EXPECT_NE(made.out.find(u8(u8"負の値(そのまま): 1\n  01004 table.csv 4行 F列: 負の値: -350\n")), std::string::npos)
+      << made.out;
+  EXPECT_EQ(data_files("kitchen").at("FNAME40.DAT").size(), 2u * kNameLine);
 }
 
 // Foods across the groups, with every kind of cell, read as the ministry prints them.
