@@ -31,12 +31,6 @@ const char* const kBunrname[] = {
 
 constexpr int kShops = 50;
 
-std::string lines(std::initializer_list<std::string> of) {
-  std::string text;
-  for (const std::string& l : of) text += l + "\r\n";
-  return text;
-}
-
 template <size_t N>
 std::string lines(const char* const (&of)[N]) {
   std::string text;
