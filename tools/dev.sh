@@ -17,9 +17,9 @@ fuzz_build=${VAXEL_FUZZ_BUILD:-$root/build-fuzz}
 run_dir=${VAXEL_RUN_DIR:-$root/run}
 packages=(g++ cmake ninja-build make libgtest-dev libgmock-dev googletest libbenchmark-dev tmux clang
           libcairo2-dev fonts-ipafont-gothic poppler-utils
-          libclang-rt-14-dev locales)
+          libclang-rt-14-dev locales pkg-config libzip-dev libexpat1-dev libxlsxwriter-dev zip unzip)
 # What run starts and what they hand work to; the tests and benchmarks wait for test.
-program_targets=(mzorv zorv zorvut kurvex se3 vaxel-print mkdemo)
+program_targets=(mzorv zorv zorvut kurvex se3 vaxel-print vaxel-import mkdemo)
 jobs=${VAXEL_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 as_root() {

@@ -18,7 +18,8 @@ make_seeds() {
   mkdir -p "$seeds"/{data_env,mname,sonmo,datax_rows,fname40,ftable25,bunrname,bunruihi,uchiwake,gyoretu,lprint}
   mkdir -p "$seeds"/{chumon,misename,bai,kondate,ryo,ryorilist,group,kondatelist,ichinichi,kijun,editor}
   mkdir -p "$seeds"/{ftable,foodname,oldchumon,junjo,cmr,cmrname,heikin,chumonsakusei}
-  mkdir -p "$seeds"/{chumongyo,chugyo,klprint,printjob,printer_env,kurvex,se3_sjis,se3_kakimodoshi,journal}
+  mkdir -p "$seeds"/{chumongyo,chugyo,klprint,printjob,printer_env,kurvex,se3_sjis,se3_kakimodoshi,journal,seibundat,seibunmap}
+  mkdir -p "$seeds"/{xlsx,csv}
   printf 'data\\\r\n' >"$seeds/data_env/relative"
   printf 'A:\\DATA\\\r\n' >"$seeds/data_env/drive"
   printf 'C:\\ZORV\\DATA\\\r\n' >"$seeds/data_env/folder"
@@ -102,13 +103,68 @@ make_seeds() {
   printf 'VAXEL JOURNAL 1\r\nREPLACE\r\nKONDATE\\.A.KDT.x1Y2z3\r\nKONDATE\\A.KDT\r\nMOVE\r\nT.DAT\r\nT.OLD\r\nEND\r\n' \
     >"$seeds/journal/rewrites"
   printf 'VAXEL JOURNAL 1\r\nCUTBACK\r\n-1\r\n0.CHU\r\nCUTBACK\r\n4096\r\n12.CHU\r\nEND\r\n' >"$seeds/journal/appends"
+  { printf '#food\tbango\r\n3\t01083\t\t\xb2\xdd\t\x82\xb1\x82\xdf\tMEZATNmezatn-MEZATNmezatn-M\r\n'
+    printf '7 04032\r\n12\t01001\t\x83\x41\x83\x7d\t\t\t\r\n'; } >"$seeds/seibundat/lines"
+  head -n 8 "$demo/SEIBUN.MAP" 2>/dev/null >"$seeds/seibunmap/demo" || true
+  printf 'ENERC_KCAL E\r\n- x\r\nPROT- p\r\nVITK \r\n' >"$seeds/seibunmap/lines"
+  workbook_seeds
+  printf '\357\273\277食品番号,食品名,"備考, 注"\r\n01001,アマランサス　玄穀,"(11.3) ""Tr""\r\nc"\r\n,,-\r\n' >"$seeds/csv/utf8"
+  printf '食品番号\t食品名\t備考\n01026\tこむぎ　［パン類］　角形食パン　食パン\t"a\tb"\n' | iconv -f UTF-8 -t CP932 >"$seeds/csv/sjis"
+}
+
+# A workbook in the table's layout: its parts one after the other, cut at 0xFF bytes as
+# xlsx_fuzz takes them (once with the whole-table sheet), and the same packed as a zip.
+workbook_seeds() {
+  local book=$fuzz_build/seed-book main=http://schemas.openxmlformats.org/spreadsheetml/2006/main
+  local rel=http://schemas.openxmlformats.org/officeDocument/2006/relationships
+  rm -rf "$book"
+  mkdir -p "$book/xl/_rels" "$book/xl/worksheets"
+  printf '<workbook xmlns="%s" xmlns:r="%s"><sheets><sheet name="1 穀類" sheetId="4" r:id="rId1"/>' "$main" "$rel" \
+    >"$book/xl/workbook.xml"
+  printf '<sheet name="2 いも" sheetId="5" r:id="rId2"/></sheets></workbook>' >>"$book/xl/workbook.xml"
+  { printf '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+    printf '<Relationship Id="rId1" Type="%s/worksheet" Target="worksheets/sheet1.xml"/>' "$rel"
+    printf '<Relationship Id="rId2" Type="%s/worksheet" Target="/xl/worksheets/sheet2.xml"/>' "$rel"
+    printf '<Relationship Id="rId3" Type="%s/sharedStrings" Target="sharedStrings.xml"/>' "$rel"
+    printf '<Relationship Id="rId4" Type="%s/styles" Target="styles.xml"/></Relationships>' "$rel"
+  } >"$book/xl/_rels/workbook.xml.rels"
+  { printf '<sst xmlns="%s"><si><t>01001</t></si><si><t>アマランサス　玄穀</t><phoneticPr fontId="1"/></si>' "$main"
+    printf '<si><t>こむぎ　［パン類］　角形食パン　食パン</t><rPh sb="11" eb="12"><t>カタチ</t></rPh></si>'
+    printf '<si><r><t>20.3</t></r><r><rPr><vertAlign val="superscript"/></rPr><t>†</t></r></si>'
+    printf '<si><t xml:space="preserve">VITK </t></si><si><t>(11.3)</t></si></sst>'
+  } >"$book/xl/sharedStrings.xml"
+  { printf '<styleSheet xmlns="%s"><numFmts count="2"><numFmt numFmtId="177" formatCode="0_);\\(0\\)"/>' "$main"
+    printf '<numFmt numFmtId="178" formatCode="0.0_);\\(0.0\\)"/></numFmts><cellXfs count="4"><xf numFmtId="0"/>'
+    printf '<xf numFmtId="49"/><xf numFmtId="178"/><xf numFmtId="39"/></cellXfs>'
+    printf '<dxfs count="1"><dxf><numFmt numFmtId="180" formatCode="0;(0)"/></dxf></dxfs></styleSheet>'
+  } >"$book/xl/styles.xml"
+  { printf '<worksheet xmlns="%s"><dimension ref="A11:J13"/><sheetData><row r="11">' "$main"
+    printf '<c r="D11" t="inlineStr"><is><t>成分識別子</t></is></c><c r="E11" t="s"><v>4</v></c></row>'
+    printf '<row r="12" spans="1:62"><c r="A12" s="1" t="str"><f>LEFT(B12,2)</f><v>01</v></c><c r="B12" t="s"><v>0</v></c>'
+    printf '<c r="C12"><v>1</v></c><c r="D12" t="s"><v>1</v></c><c r="E12" s="2"><v>-6.1</v></c>'
+    printf '<c r="F12"><v>10.199999999999999</v></c><c r="G12" t="s"><v>5</v></c><c r="H12" t="b"><v>1</v></c>'
+    printf '<c r="I12" t="e"><v>#N/A</v></c><c r="J12" s="3"/></row><row><c t="s"><v>2</v></c>'
+    printf '<c><f t="shared" si="0"/><v>7.0000000000000007E-2</v></c></row></sheetData></worksheet>'
+  } >"$book/xl/worksheets/sheet1.xml"
+  printf '<x:worksheet xmlns:x="%s"><x:sheetData><x:row r="1"><x:c r="A1" t="s"><x:v>3</x:v></x:c>' "$main" \
+    >"$book/xl/worksheets/sheet2.xml"
+  printf '<x:c r="XFD1"><x:v>2</x:v></x:c></x:row></x:sheetData></x:worksheet>' >>"$book/xl/worksheets/sheet2.xml"
+  local packed
+  packed=$(cd "$seeds/xlsx" && pwd)/book.xlsx
+  (cd "$book" && zip -q -X -r "$packed" xl)
+  { for part in workbook.xml _rels/workbook.xml.rels sharedStrings.xml styles.xml worksheets/sheet1.xml; do
+      cat "$book/xl/$part"; printf '\377'
+    done
+    cat "$book/xl/worksheets/sheet2.xml"; } >"$seeds/xlsx/parts"
+  LC_ALL=C sed 's/2 いも/表全体/' "$seeds/xlsx/parts" >"$seeds/xlsx/whole_table"
+  rm -rf "$book"
 }
 
 make_seeds
 for target in data_env mname sonmo datax_rows fname40 ftable25 bunrname bunruihi uchiwake gyoretu lprint chumon \
   misename bai kondate ryo ryorilist group kondatelist ichinichi kijun editor ftable foodname oldchumon junjo cmr \
   cmrname heikin chumonsakusei chumongyo chugyo klprint printjob printer_env kurvex \
-  se3_sjis se3_kakimodoshi journal; do
+  se3_sjis se3_kakimodoshi journal seibundat seibunmap xlsx csv; do
   corpus=$fuzz_build/corpus/$target
   log=$fuzz_build/fuzz-$target.log
   mkdir -p "$corpus"

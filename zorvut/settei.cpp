@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "common/env.h"
 #include "common/insatu.h"
 #include "common/menu.h"
+#include "common/seibunmap.h"
 #include "common/message.h"
 #include "common/textline.h"
 #include "common/toolkit.h"
@@ -80,6 +82,23 @@ void editorsettei() {
 
 void uchiwakesettei() {
   edit_data_file("内訳.dat");
+  clear_screen();
+}
+
+void seibunsettei() {
+  const std::string path = datapath("SEIBUN.MAP");
+  if (!pc::file_exists(path)) {
+    initsketa();
+    std::vector<std::string> names;
+    for (int k = 0; k < kEiyosoMax; ++k) names.emplace_back(kname[k]);
+    pc::File f;
+    const std::string text = seibun_map_text(seibun_map_of_names(names), names);
+    if (!f.open(path, "wb") || !f.puts(text) || !f.close()) {
+      say_message(path + "に書き込めません");
+      return;
+    }
+  }
+  edit_data_file("SEIBUN.MAP");
   clear_screen();
 }
 

@@ -14,6 +14,9 @@ void editornameload(FixedStr<10>& ed);
 FixedStr<10> read_editor_name(pc::File& f);
 void editorsettei();
 void uchiwakesettei();
+// 成分表対応: SEIBUN.MAP in the editor, written first from the nutrients' names when the
+// kitchen has none.
+void seibunsettei();
 void insatukaisishinki();
 
 // Runs the editor on a file of the data directory, the file's mapped path its argument.

@@ -43,6 +43,7 @@ void settei() {
                    {"内訳名･換算率", uchiwakesettei},
                    {"ｴﾃﾞｨﾀ設定", editorsettei},
                    {"印刷開始行/列", insatukaisishinki},
+                   {"成分表対応", seibunsettei},
                    {"終了", nullptr}});
 }
 

@@ -63,13 +63,13 @@ wait_for '[食品登録]'
 cmp -s "$names" "$WORK/names.before" || fail "ESC changed FNAME40.DAT"
 cmp -s "$table" "$WORK/table.before" || fail "ESC changed FTABLE25.DAT"
 
-# The classification ratios make their file on first use.
-[ ! -e "$WORK/data/BUNRUIHI.DAT" ] || fail "the demo kitchen already has BUNRUIHI.DAT"
+# The classification ratios come with the demo's foods from the official table: rice is
+# all 5群.
 keys 3 Enter
 wait_for '食品番号or検索文字'
 keys 1 Enter
 wait_for '[構成別分類比]'
-[ "$(stat -c %s "$WORK/data/BUNRUIHI.DAT")" = 250000 ] || fail "BUNRUIHI.DAT is not 250,000 bytes"
+screen_text | grep -qF '5群(穀類･いも･砂糖) 100.0' || fail "rice is not 100 % 5群"
 keys Escape
 wait_for '[食品登録]'
 

@@ -98,6 +98,23 @@ TEST_F(Settings, TheTextTablesOpenInTheEditorAsItsArgument) {
   }
 }
 
+// 成分表対応 opens SEIBUN.MAP; a kitchen without one gets it first from its nutrients'
+// names, and one the user edited is opened as it is.
+TEST_F(Settings, TheTableMapOpensInTheEditorWrittenFromTheNamesFirst) {
+  put("EDITOR.DAT", "vi\r\n");
+  mname({"ｴﾈﾙｷﾞｰ（kcal） 5.0 01 Y 100", "糖質（g） 5.1 02 Y 100"});
+  TestHost host;
+  EXPECT_TRUE(run(host, seibunsettei));
+  EXPECT_EQ(host.programs, (std::vector<std::vector<std::string>>{{"vi", "data/SEIBUN.MAP"}}));
+  const std::string map = get("SEIBUN.MAP");
+  EXPECT_EQ(map.substr(0, map.find("\r\n", map.find("\r\n") + 2) + 2),
+            "ENERC_KCAL ｴﾈﾙｷﾞｰ（kcal）\r\n- 糖質（g）\r\n");
+  put("SEIBUN.MAP", "PROT- edited\r\n");
+  TestHost again;
+  EXPECT_TRUE(run(again, seibunsettei));
+  EXPECT_EQ(get("SEIBUN.MAP"), "PROT- edited\r\n");
+}
+
 TEST_F(Settings, WithoutEditorDatTheEditorIsSe3AfterAMessage) {
   TestHost host;
   EXPECT_TRUE(run(host, uchiwakesettei));

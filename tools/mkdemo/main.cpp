@@ -8,15 +8,20 @@
 #include <string>
 #include <vector>
 
-#include "batch_host.h"
+#include "platform/batchhost.h"
 #include "common/env.h"
 #include "common/shokuhin.h"
 #include "platform/dosfile.h"
 #include "platform/sjis.h"
 #include "source.h"
+#include "seibunhyo/jikkou.h"
+#include "seibunhyo/torikomi.h"
 #include "zorvut/kijun.h"
 
 namespace {
+
+// The ministry's workbook as the project ships it, beside the demo's sources.
+const std::string kOfficialTable = "20201225-mxt_kagsei-mext_01110_012.xlsx";
 
 void finish(pc::File& f, const std::string& name) {
   if (!f.close()) fail("cannot write " + name);
@@ -36,25 +41,54 @@ void write_name_table(const std::string& name, const std::vector<Row>& rows, siz
   finish(f, name);
 }
 
-// FNAME40.DAT and FTABLE25.DAT belong together: both are written, or neither.
-void write_foods(const std::string& dir, const std::vector<Row>& foods) {
+// foods.tsv: the name, the 食品番号 of the official table ("-" for none), the 25 values,
+// the waste rate and the food group.
+constexpr size_t kBango = 1;
+constexpr size_t kValues = 2;
+
+// FNAME40.DAT and FTABLE25.DAT belong together: both are written, or neither. False when
+// they were there already.
+bool write_foods(const std::string& dir, const std::vector<Row>& foods) {
   const std::string names = dir + "FNAME40.DAT";
   const std::string table = dir + "FTABLE25.DAT";
-  if (pc::file_exists(names) || pc::file_exists(table)) return;
+  if (pc::file_exists(names) || pc::file_exists(table)) return false;
   pc::File nf, tf;
   if (!nf.open(names, "w")) finish(nf, names);
   if (!tf.open(table, "wb")) finish(tf, table);
   for (const Row& row : foods) {
-    need_columns(row, 1 + kEiyosoMax + 2, "foods.tsv");
+    need_columns(row, kValues + kEiyosoMax + 2, "foods.tsv");
     Element e;
-    for (int i = 0; i < kEiyosoMax; ++i) e.element[i] = std::strtof(row[1 + i].c_str(), nullptr);
-    e.haiki = std::strtof(row[1 + kEiyosoMax].c_str(), nullptr);
-    e.gun = static_cast<int16_t>(std::atoi(row[2 + kEiyosoMax].c_str()));
+    for (int i = 0; i < kEiyosoMax; ++i) e.element[i] = std::strtof(row[kValues + i].c_str(), nullptr);
+    e.haiki = std::strtof(row[kValues + kEiyosoMax].c_str(), nullptr);
+    e.gun = static_cast<int16_t>(std::atoi(row[kValues + 1 + kEiyosoMax].c_str()));
     nf.printf("%s\n", name40(row[0].c_str()).c_str());
     write_element(tf, e);
   }
   finish(nf, names);
   finish(tf, table);
+  return true;
+}
+
+// The foods that name a 食品番号 are bound to the official table by hand, as a kitchen binds
+// its own, and take its values, waste rates, marks and classification ratios through the
+// importer: the demo's names stay. The others keep their values from foods.tsv.
+void bind_official(const std::string& source, const std::vector<Row>& foods) {
+  std::string lines;
+  for (size_t i = 0; i < foods.size(); ++i) {
+    if (foods[i][kBango] != "-") lines += std::to_string(i + 1) + " " + foods[i][kBango] + "\n";
+  }
+  pc::File f;
+  if (!f.open(datapath("SEIBUN.DAT"), "w") || !f.puts(lines)) finish(f, "SEIBUN.DAT");
+  finish(f, "SEIBUN.DAT");
+  bool from_file = false;
+  TableReader reader(wanted_identifiers(kitchen_map(from_file)));
+  std::string error;
+  if (!read_table(source + kOfficialTable, reader, error)) fail(kOfficialTable + (": " + pc::utf8_to_sjis(error)));
+  ImportReport report;
+  ImportOptions bound_only;
+  bound_only.update_only = true;
+  if (!import_foods(reader.foods(), bound_only, report)) fail(report.error);
+  if (!report.missing.empty()) fail("foods.tsv: " + report.missing.front() + " is not in the official table");
 }
 
 // KURVEX.DAT (a day) and XGRAPH.DAT (a meal), as the standards screen saves them.
@@ -104,7 +138,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: mkdemo [--old] <demo source dir> <data dir>\n");
     return 2;
   }
-  BatchHost host;
+  pc::BatchHost host;
   pc::boot(host);
   const std::string source = std::string(argv[argc - 2]) + "/";
   const std::string dir = pc::utf8_to_sjis(argv[argc - 1]) + "\\";
@@ -118,7 +152,7 @@ int main(int argc, char** argv) {
   write_name_table(dir + "MNAME.DAT", nutrients, 5, "nutrients.tsv");
   write_name_table(dir + "BUNRNAME.DAT", read_tsv(source + "bunrui.tsv"), 3, "bunrui.tsv");
   const std::vector<Row> foods = read_tsv(source + "foods.tsv");
-  write_foods(dir, foods);
+  if (write_foods(dir, foods)) bind_official(source, foods);
   write_name_table(dir + "内訳.dat", read_tsv(source + "uchiwake.tsv"), 2, "uchiwake.tsv");
   write_shops(source);
   write_orders(source, numbered(foods));

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "batch_host.h"
+#include "platform/batchhost.h"
 #include "platform/sjis.h"
 
 std::vector<Row> read_tsv(const std::string& path) {
@@ -33,7 +33,7 @@ void need_columns(const Row& row, size_t n, const char* source) {
 }
 
 void fail(const std::string& sjis_message) {
-  BatchHost::show_screen();
+  pc::BatchHost::show_screen();
   std::fprintf(stderr, "mkdemo: %s\n", pc::sjis_to_utf8(sjis_message).c_str());
   std::exit(1);
 }

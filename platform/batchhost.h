@@ -7,13 +7,15 @@
 #include <ctime>
 #include <string>
 
-#include "platform/host.h"
-#include "platform/machine.h"
-#include "platform/sjis.h"
+#include "host.h"
+#include "machine.h"
+#include "sjis.h"
 
-class BatchHost : public pc::Host {
+namespace pc {
+
+class BatchHost : public Host {
  public:
-  pc::KeyEvent wait_key() override { stop(1); }
+  KeyEvent wait_key() override { stop(1); }
   bool key_waiting() override { return false; }
   void pause_seconds(int) override {}
   int run_command(std::string_view) override { return -1; }
@@ -23,13 +25,13 @@ class BatchHost : public pc::Host {
 
   // The screen's lines that hold text.
   static void show_screen() {
-    for (int y = 0; y < pc::kLines; ++y) {
+    for (int y = 0; y < kLines; ++y) {
       std::string line;
-      for (int x = 0; x < pc::kColumns; ++x) {
-        const pc::Cell& c = pc::screen().at(x, y);
-        if (c.half == pc::Half::Right) continue;
-        pc::append_utf8(line, c.half == pc::Half::Left ? pc::double_glyph(c.code)
-                                                      : pc::single_glyph(static_cast<uint8_t>(c.code)));
+      for (int x = 0; x < kColumns; ++x) {
+        const Cell& c = screen().at(x, y);
+        if (c.half == Half::Right) continue;
+        append_utf8(line, c.half == Half::Left ? double_glyph(c.code)
+                                                      : single_glyph(static_cast<uint8_t>(c.code)));
       }
       while (!line.empty() && line.back() == ' ') line.pop_back();
       if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
@@ -42,3 +44,5 @@ class BatchHost : public pc::Host {
     std::exit(status == 0 ? 1 : status);
   }
 };
+
+}  // namespace pc
