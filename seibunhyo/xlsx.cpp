@@ -30,9 +30,12 @@ std::string_view utf8_view(std::u8string_view s) { return {reinterpret_cast<cons
 // schema's namespaces read alike. Matching the short names as written costs a fraction of
 // what the namespace-aware parser's long "uri name" pairs would.
 std::string_view local_name(const XML_Char* name) {
-  const std::string_view full(name);
-  const size_t colon = full.rfind(':');
-  return colon != std::string_view::npos ? full.substr(colon + 1) : full;
+  const XML_Char* local = name;
+  const XML_Char* end = name;
+  for (; *end != '\0'; ++end) {
+    if (*end == ':') local = end + 1;
+  }
+  return {local, static_cast<size_t>(end - local)};
 }
 
 // An attribute by its local name; namespace declarations (xmlns:r) are none.
