@@ -215,13 +215,7 @@ class TextPainter {
 
 // All dot runs of a page in one path, filled once, so abutting runs show no seam.
 void paint_dots(cairo_t* cr, const Job& job, const Page& p) {
-  for (size_t i = p.row_begin; i < p.row_end; ++i) {
-    const Row& r = job.rows[i];
-    for (size_t k = r.runs_begin; k < r.runs_end; ++k) {
-      const DotRun& d = job.runs[k];
-      cairo_rectangle(cr, d.x, d.y, d.w, d.h);
-    }
-  }
+  for (const DotRun& d : page_runs(job, p)) cairo_rectangle(cr, d.x, d.y, d.w, d.h);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
   cairo_fill(cr);
 }
