@@ -1,6 +1,8 @@
 #include "printer/job.h"
 
 #include <algorithm>
+#include <cmath>
+#include <tuple>
 
 #include "platform/sjis.h"
 
@@ -325,6 +327,36 @@ std::vector<Page> sheet_pages(const Job& job, const Frame& f) {
   return pages;
 }
 
+constexpr double kMeet = 1e-6;  // points between edges that meet
+
+bool same(double a, double b) { return std::abs(a - b) <= kMeet; }
+
+// A side of a run: its start and its length along one axis.
+struct Side {
+  double DotRun::*start;
+  double DotRun::*length;
+};
+
+// Runs with the same `line` side that meet or overlap along `along` become one.
+void join(std::vector<DotRun>& runs, Side line, Side along) {
+  auto key = [&](const DotRun& d) { return std::tuple(d.*line.start, d.*line.length, d.*along.start); };
+  std::sort(runs.begin(), runs.end(), [&](const DotRun& a, const DotRun& b) { return key(a) < key(b); });
+  size_t kept = 0;
+  for (const DotRun& d : runs) {
+    if (kept > 0) {
+      DotRun& last = runs[kept - 1];
+      const double end = last.*along.start + last.*along.length;
+      if (same(last.*line.start, d.*line.start) && same(last.*line.length, d.*line.length) &&
+          d.*along.start <= end + kMeet) {
+        last.*along.length = std::max(end, d.*along.start + d.*along.length) - last.*along.start;
+        continue;
+      }
+    }
+    runs[kept++] = d;
+  }
+  runs.resize(kept);
+}
+
 }  // namespace
 
 bool Skipped::any() const {
@@ -351,6 +383,18 @@ std::string Skipped::describe() const {
 }
 
 Job parse_job(std::string_view bytes) { return Parser(bytes).run(); }
+
+std::vector<DotRun> page_runs(const Job& job, const Page& page) {
+  std::vector<DotRun> runs;
+  for (size_t i = page.row_begin; i < page.row_end; ++i) {
+    const Row& r = job.rows[i];
+    runs.insert(runs.end(), job.runs.begin() + r.runs_begin, job.runs.begin() + r.runs_end);
+  }
+  const Side across{&DotRun::x, &DotRun::w}, down{&DotRun::y, &DotRun::h};
+  join(runs, across, down);
+  join(runs, down, across);
+  return runs;
+}
 
 std::vector<Page> paginate(const Job& job) {
   Frame f = frame_for(job.width);

@@ -82,4 +82,8 @@ struct Page {
 
 std::vector<Page> paginate(const Job& job);
 
+// The dot runs of a page's rows as fewer rectangles covering the same: runs of one column
+// span that meet down the page are one, then runs of one band that meet across it.
+std::vector<DotRun> page_runs(const Job& job, const Page& page);
+
 }  // namespace printer

@@ -22,8 +22,8 @@ bool write_pdf(const Job& job, const std::vector<Page>& pages, const std::string
 // parse_job, paginate and write_pdf in one; `skipped` tells what the job could not print.
 bool render_job(std::string_view bytes, const std::string& path, Skipped& skipped, std::string& error);
 
-// Frees the font caches of cairo and fontconfig, for a leak check at the end of a program;
-// nothing may be drawn after it.
+// Frees the font kept for the process and the caches of cairo, FreeType and fontconfig, for a
+// leak check at the end of a program; nothing may be drawn after it.
 void release_fonts();
 
 }  // namespace printer

@@ -1,10 +1,14 @@
 // Job bytes to rows of cells and dot runs, and rows to A4 pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "printer/job.h"
 
@@ -315,6 +319,96 @@ TEST(PrinterPages, JobsWithoutControlSequencesSkipNothing) {
     Job job = parse_job(fixture(f));
     EXPECT_FALSE(job.skipped.any()) << f << ": " << job.skipped.describe();
     EXPECT_FALSE(job.sheet) << f;
+  }
+}
+
+// A job of one row holding `runs`, and its one page.
+Job job_of_runs(const std::vector<DotRun>& runs) {
+  Job job;
+  job.runs = runs;
+  Row row;
+  row.runs_end = runs.size();
+  job.rows.push_back(row);
+  return job;
+}
+
+Page page_of_rows(const Job& job) {
+  Page p;
+  p.row_end = job.rows.size();
+  return p;
+}
+
+bool before(const DotRun& a, const DotRun& b) { return std::tie(a.x, a.y, a.w, a.h) < std::tie(b.x, b.y, b.w, b.h); }
+
+struct JoinCase {
+  const char* what;
+  std::vector<DotRun> runs, joined;
+};
+
+TEST(PrinterPages, DotRunsThatMeetAreJoined) {
+  const JoinCase cases[] = {
+      {"stacked, edge on edge", {{1, 0, 2, 3}, {1, 3, 2, 4}}, {{1, 0, 2, 7}}},
+      {"stacked, overlapping", {{1, 0, 2, 3}, {1, 2, 2, 4}}, {{1, 0, 2, 6}}},
+      {"stacked, one inside the other", {{1, 0, 2, 9}, {1, 2, 2, 4}}, {{1, 0, 2, 9}}},
+      {"stacked, edges a rounding apart", {{1, 0, 2, 0.1 + 0.2}, {1, 0.3, 2, 1}}, {{1, 0, 2, 1.3}}},
+      {"stacked, a gap between", {{1, 0, 2, 3}, {1, 3.01, 2, 4}}, {{1, 0, 2, 3}, {1, 3.01, 2, 4}}},
+      {"stacked, other widths", {{1, 0, 2, 3}, {1, 3, 3, 4}}, {{1, 0, 2, 3}, {1, 3, 3, 4}}},
+      {"in a row, edge on edge, out of order", {{5, 1, 4, 2}, {2, 1, 3, 2}}, {{2, 1, 7, 2}}},
+      {"in a row, other heights", {{2, 1, 3, 2}, {5, 1, 4, 3}}, {{2, 1, 3, 2}, {5, 1, 4, 3}}},
+      {"a column of three, then the row it makes", {{0, 0, 1, 1}, {0, 2, 1, 1}, {0, 1, 1, 1}, {1, 0, 2, 3}},
+       {{0, 0, 3, 3}}},
+  };
+  for (const JoinCase& c : cases) {
+    const Job job = job_of_runs(c.runs);
+    std::vector<DotRun> got = page_runs(job, page_of_rows(job));
+    std::vector<DotRun> want = c.joined;
+    std::sort(got.begin(), got.end(), before);
+    std::sort(want.begin(), want.end(), before);
+    ASSERT_EQ(got.size(), want.size()) << c.what;
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_NEAR(got[i].x, want[i].x, 1e-9) << c.what;
+      EXPECT_NEAR(got[i].y, want[i].y, 1e-9) << c.what;
+      EXPECT_NEAR(got[i].w, want[i].w, 1e-9) << c.what;
+      EXPECT_NEAR(got[i].h, want[i].h, 1e-9) << c.what;
+    }
+  }
+}
+
+bool covers(const std::vector<DotRun>& runs, double x, double y) {
+  for (const DotRun& d : runs) {
+    if (x >= d.x && x <= d.x + d.w && y >= d.y && y <= d.y + d.h) return true;
+  }
+  return false;
+}
+
+// Points just inside and just outside every corner of the runs, and their centres.
+std::vector<std::pair<double, double>> probes(const std::vector<DotRun>& runs) {
+  const double e = 1e-3;
+  std::vector<std::pair<double, double>> out;
+  for (const DotRun& d : runs) {
+    out.emplace_back(d.x + d.w / 2, d.y + d.h / 2);
+    for (double x : {d.x - e, d.x + e, d.x + d.w - e, d.x + d.w + e})
+      for (double y : {d.y - e, d.y + e, d.y + d.h - e, d.y + d.h + e}) out.emplace_back(x, y);
+  }
+  return out;
+}
+
+// Only the runs of the page's own rows, joined, and covering what they cover.
+TEST(PrinterPages, AnOrderSheetsJoinedRunsCoverWhatItsRunsCover) {
+  const char* files[] = {"utility/expected/chumon30.prn", "utility/expected/chumon_shokei.prn"};
+  for (const char* f : files) {
+    const Job job = parse_job(fixture(f));
+    for (const Page& p : paginate(job)) {
+      const std::vector<DotRun> runs(job.runs.begin() + job.rows[p.row_begin].runs_begin,
+                                     job.runs.begin() + job.rows[p.row_end - 1].runs_end);
+      const std::vector<DotRun> joined = page_runs(job, p);
+      EXPECT_LT(joined.size(), runs.size() / 2) << f;
+      std::vector<std::pair<double, double>> points = probes(runs), more = probes(joined);
+      points.insert(points.end(), more.begin(), more.end());
+      size_t differ = 0;
+      for (auto [x, y] : points) differ += covers(runs, x, y) != covers(joined, x, y);
+      EXPECT_EQ(differ, 0u) << f << " page from row " << p.row_begin;
+    }
   }
 }
 

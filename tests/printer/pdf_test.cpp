@@ -253,6 +253,35 @@ TEST_F(PrinterPdf, ThePrintOriginMovesTheFirstLine) {
   EXPECT_LE(plain.first, 64);
 }
 
+// The font and its glyphs are kept from job to job: a job comes out the same after others.
+TEST_F(PrinterPdf, AJobRenderedAfterOthersComesOutTheSame) {
+  const char* files[] = {"utility/expected/chumon30.prn", "screen/expected/ichinichi_day.prn",
+                         "utility/expected/kensakuheikin.prn"};
+  std::vector<std::string> first;
+  for (int round = 0; round < 2; ++round) {
+    for (size_t i = 0; i < std::size(files); ++i) {
+      const fs::path pdf = render(files[i]);
+      const std::string prefix = (dir / ("round" + std::to_string(round))).string();
+      ASSERT_EQ(std::system(("pdftoppm -gray -r 100 " + shell_quoted(pdf) + " " + shell_quoted(prefix)).c_str()), 0);
+      std::string look = output_of("pdftotext -layout " + shell_quoted(pdf) + " -");
+      for (int page = 1; page <= pages(pdf); ++page) look += read_file(prefix + "-" + std::to_string(page) + ".pgm");
+      if (round == 0) {
+        first.push_back(look);
+        continue;
+      }
+      EXPECT_TRUE(look == first[i]) << files[i];
+    }
+  }
+}
+
+TEST_F(PrinterPdf, TheCommandLeavesFontconfigUnstartedWhenTheFontIsInPlace) {
+  fs::path job = dir / "chumon.prn";
+  fs::copy_file(std::string(VAXEL_SOURCE_DIR) + "/tests/utility/expected/chumon30.prn", job);
+  // fontconfig says FC_DEBUG=... when it starts.
+  std::string out = output_of("FC_DEBUG=1024 " + std::string(VAXEL_PRINT) + " " + shell_quoted(job) + " 2>&1");
+  EXPECT_EQ(out, (dir / "chumon.pdf").string() + "\n");
+}
+
 TEST_F(PrinterPdf, TheCommandWritesThePdfBesideTheJob) {
   fs::path job = dir / "chumon.prn";
   fs::copy_file(std::string(VAXEL_SOURCE_DIR) + "/tests/utility/expected/chumon30.prn", job);
