@@ -117,10 +117,23 @@ std::vector<std::string> plan_files(const char* kakuchosi) {
   return files;
 }
 
-// The printouts of the last case gone, so each job is the only one.
+// The printouts of the last case gone, so each job is the only one; a rendering that
+// outlived its program may still be writing there.
 void empty_print_folder() {
-  fs::remove_all("print");
-  fs::create_directory("print");
+  std::error_code ignored;
+  fs::remove_all("print", ignored);
+  fs::create_directory("print", ignored);
+}
+
+// Until the job's PDF is there, so that no rendering runs on into the next iteration.
+void wait_for_pdf() {
+  const double deadline = pty::now_seconds() + 30;
+  while (pty::now_seconds() < deadline) {
+    for (const auto& e : fs::directory_iterator("print")) {
+      if (e.path().extension() == ".pdf") return;
+    }
+    usleep(10000);
+  }
 }
 
 std::string the_job() {
@@ -183,6 +196,7 @@ void BM_OneDayMenu(benchmark::State& state) {
     s.started();
     s.type(kOneDayMenu);
     const double seconds = s.key("0");
+    wait_for_pdf();
     tally.add(seconds, pty::cat_seconds({the_job()}));
   }
 }
@@ -199,6 +213,7 @@ void peak_case(benchmark::State& state, const char* name, const Keys& printout) 
     Session s(program(name));
     s.started();
     s.type(printout);
+    wait_for_pdf();
     the_job();
     peak = s.peak_mb();
     Session line(program("startup_line"));
@@ -256,6 +271,7 @@ void BM_MonthlyAverage(benchmark::State& state) {
     inotify_add_watch(watch, "print", IN_MOVED_TO);  // a job is whole when renamed into place
     const double seconds = s.key_until("\r", watch);
     close(watch);
+    wait_for_pdf();
     the_job();
     tally.add(seconds, pty::cat_seconds(read));
   }
