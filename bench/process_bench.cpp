@@ -298,7 +298,7 @@ void BM_GraphPattern(benchmark::State& s) { graph_case(s, "??2610*"); }
 BENCHMARK(BM_OneDayMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PeakZorv)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PeakZorvut)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_OrderLines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_OrderLines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MonthlyAverage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_GraphMonth)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_GraphPattern)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
