@@ -41,6 +41,15 @@ volatile sig_atomic_t g_taken_over = 0;  // raw mode and the alternate screen in
 volatile sig_atomic_t g_line_drawing = 0;  // the frame lines go out in DEC line drawing
 int g_wake_pipe[2] = {-1, -1};  // a resize or a return from a stop wakes the key wait: repaint
 
+// For benchmarks and tests only: the descriptor VAXEL_KEY_WAIT_FD names gets one byte each
+// time the program, its screen flushed, waits for the next key; -1 when the variable is unset.
+int g_key_wait_fd = -1;
+
+int key_wait_fd() {
+  const char* fd = std::getenv("VAXEL_KEY_WAIT_FD");
+  return fd != nullptr && *fd != '\0' ? std::atoi(fd) : -1;
+}
+
 void write_all(int fd, const char* data, size_t size) {
   while (size > 0) {
     const ssize_t n = write(fd, data, size);
@@ -149,6 +158,7 @@ std::string small_terminal_notice(int columns, int lines) {
 
 TerminalHost::TerminalHost() {
   boot(*this);
+  g_key_wait_fd = key_wait_fd();
   tty_ = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &g_saved_termios) == 0;
   if (!tty_) return;
   if (g_wake_pipe[0] < 0 && pipe2(g_wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
@@ -173,6 +183,7 @@ KeyEvent TerminalHost::wait_key() {
     if (const auto key = decoder_.next()) return *key;
     if (decoder_.take_refusal()) writer_.ring_bell();
     show_screen();
+    if (g_key_wait_fd >= 0 && !decoder_.escape_pending() && !decoder_.paste_open()) write_all(g_key_wait_fd, "k", 1);
     wait_for_input();
   }
 }
