@@ -203,8 +203,9 @@ Bytes last_key(const Shots& shots) {
 // A full repaint of the last screen, against erasing it and writing its text.
 Bytes repaint(const Shots& shots) {
   pc::TermWriter fresh;
+  pc::Screen last = shots.back().screen;
   pc::console().set_cursor_visible(false);
-  return {fresh.flush(shots.back().screen, pc::console()).size(), repaint_bytes(shots.back().screen)};
+  return {fresh.flush(last, pc::console()).size(), repaint_bytes(last)};
 }
 
 void key_case(benchmark::State& state, const Keys& keys, const std::function<void()>& program) {
