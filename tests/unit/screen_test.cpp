@@ -48,6 +48,8 @@ TEST(ScreenChanges, WritesMarkTheCellsTheyChange) {
       {"a wide character", [](Screen&) {}, [](Screen& s) { s.put_double(78, 24, kNichi, attr::kWhite); }, {{24, 78, 79}}},
       {"a wide character over the boundary of another", [](Screen& s) { s.put_double(9, 2, kNichi, attr::kWhite); },
        [](Screen& s) { s.put_double(10, 2, kHon, attr::kWhite); }, {{2, 9, 11}}},
+      {"a cell over a wide character's left half", [](Screen& s) { s.put_double(20, 7, kNichi, attr::kWhite); },
+       [](Screen& s) { s.put_single(20, 7, 'x', attr::kWhite); }, {{7, 20, 21}}},
       {"a cell over a wide character's right half", [](Screen& s) { s.put_double(20, 7, kNichi, attr::kWhite); },
        [](Screen& s) { s.put_single(21, 7, 'x', attr::kWhite); }, {{7, 20, 21}}},
       {"cells on two rows", [](Screen&) {},
