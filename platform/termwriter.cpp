@@ -184,16 +184,36 @@ std::string TermWriter::flush(Screen& screen, const Console& console) {
     cursor_shape_.reset();
   }
   if (!console.cursor_visible()) show_cursor(false);  // hidden before anything is drawn
+  // Under the same plane a cell looks as it did when its cells were last drawn.
+  const bool same_plane = !all && screen.plane() == drawn_plane_;
   for (int y = 0; y < kLines; ++y) {
-    const RowChange change = all ? RowChange{0, kColumns - 1} : changes[static_cast<size_t>(y)];
-    if (change.any()) update_row(screen, y, change, all);
+    RowChange change = all ? RowChange{0, kColumns - 1} : changes[static_cast<size_t>(y)];
+    if (same_plane) change = still_changed(screen, y, change);
+    if (!change.any()) continue;
+    update_row(screen, y, change, all);
+    keep_drawn(screen, y, change);
   }
+  if (!same_plane) drawn_plane_ = screen.plane();
   use_line_drawing(out_, line_drawing_, false);  // nothing else may come out in it
   valid_ = true;
   if (console.cursor_visible()) place_cursor(console);
   if (bell_) out_ += '\a';
   bell_ = false;
   return std::exchange(out_, std::string());
+}
+
+// The cells of a changed range that differ from those last drawn: the toolkit often
+// writes a cell and then writes it back as it was.
+RowChange TermWriter::still_changed(const Screen& screen, int y, RowChange change) const {
+  const Cell* drawn = &drawn_cells_[static_cast<size_t>(y * kColumns)];
+  auto same = [&](int x) { return screen.at(x, y) == drawn[x]; };
+  while (change.any() && same(change.first)) ++change.first;
+  while (change.any() && same(change.last)) --change.last;
+  return change;
+}
+
+void TermWriter::keep_drawn(const Screen& screen, int y, const RowChange& change) {
+  for (int x = change.first; x <= change.last; ++x) drawn_cells_[static_cast<size_t>(y * kColumns + x)] = screen.at(x, y);
 }
 
 // The changed cells are drawn again with a neighbour on each side, whose look may have

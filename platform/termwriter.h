@@ -54,6 +54,8 @@ class TermWriter {
   void set_ambiguous_width(AmbiguousWidth width);
 
  private:
+  RowChange still_changed(const Screen& screen, int y, RowChange change) const;
+  void keep_drawn(const Screen& screen, int y, const RowChange& change);
   void update_row(const Screen& screen, int y, const RowChange& change, bool all);
   void draw_row(int y, const Row& next, int from, int to, bool all);
   int erasable_run(const Row& next, int x, int y, bool all) const;
@@ -70,6 +72,9 @@ class TermWriter {
 
   std::string out_;
   Frame shown_{};
+  // The screen's cells and plane as shown_ shows them.
+  std::array<Cell, kColumns * kLines> drawn_cells_{};
+  std::vector<PlaneRect> drawn_plane_;
   bool valid_ = false;
   bool bell_ = false;
   AmbiguousWidth ambiguous_ = AmbiguousWidth::Narrow;
