@@ -549,9 +549,10 @@ TEST_F(TermWriterTest, CursorStateIsSentWhenItChanges) {
   EXPECT_EQ(flush(), "");
 }
 
-// Random screen work of the kinds the programs do: each flush sends the same bytes as
-// a writer that compares every cell with what it showed (a copy of the screen counts
-// as changed everywhere), whichever way the terminal draws ambiguous glyphs.
+// Random screen work of the kinds the programs do. Each flush sends the same bytes as a
+// writer told that every cell changed (a copy of the screen counts as changed
+// everywhere), and leaves the terminal as a repaint of the screen leaves it, whichever
+// way the terminal draws ambiguous glyphs.
 class RandomScreenWork {
  public:
   explicit RandomScreenWork(unsigned seed) : random_(seed) {}
@@ -613,15 +614,30 @@ class RandomScreenWork {
   std::mt19937 random_;
 };
 
-TEST(TermWriterChanges, SendTheBytesOfAWalkOverEveryCell) {
+// Each cell's glyph and colours, a line a row.
+std::string picture(const FakeTerminal& term) {
+  std::string out;
+  for (int y = 0; y < kLines; ++y) {
+    for (int x = 0; x < kColumns; ++x) {
+      append_utf8(out, term.at(x, y) == FakeTerminal::kCovered ? U'_' : term.at(x, y));
+      out += std::to_string(term.fg(x, y)) + '/' + std::to_string(term.bg(x, y)) + ' ';
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+TEST(TermWriterChanges, SendWhatAWalkOverEveryCellSendsAndShowTheScreen) {
   for (const AmbiguousWidth width : {AmbiguousWidth::Narrow, AmbiguousWidth::Wide}) {
     SCOPED_TRACE(width == AmbiguousWidth::Wide ? "ambiguous wide" : "ambiguous narrow");
+    const bool wide = width == AmbiguousWidth::Wide;
     RandomScreenWork work(20);
     Screen screen;
     Console console;
     TermWriter writer, every_cell;
     writer.set_ambiguous_width(width);
     every_cell.set_ambiguous_width(width);
+    FakeTerminal term(wide);
     for (int flush = 0; flush < 1500; ++flush) {
       for (int n = work.pick(8) + 1; n > 0; --n) work.step(screen, console);
       if (work.pick(200) == 0) {
@@ -630,7 +646,14 @@ TEST(TermWriterChanges, SendTheBytesOfAWalkOverEveryCell) {
       }
       Screen copy = screen;
       const std::string expected = every_cell.flush(copy, console);
-      ASSERT_EQ(writer.flush(screen, console), expected) << "flush " << flush;
+      const std::string bytes = writer.flush(screen, console);
+      ASSERT_EQ(bytes, expected) << "flush " << flush;
+      term.play(bytes);
+      TermWriter fresh;
+      fresh.set_ambiguous_width(width);
+      FakeTerminal repainted(wide);
+      repainted.play(fresh.flush(copy, console));
+      ASSERT_EQ(picture(term), picture(repainted)) << "flush " << flush;
     }
   }
 }
