@@ -1,6 +1,7 @@
 #include "termwriter.h"
 
 #include <algorithm>
+#include <charconv>
 #include <utility>
 
 #include "sjis.h"
@@ -65,7 +66,11 @@ Frame render(const Screen& screen) {
   return frame;
 }
 
-void append_number(std::string& out, int n) { out += std::to_string(n); }
+void append_number(std::string& out, int n) {
+  char text[12];
+  const char* end = std::to_chars(text, text + sizeof text, n).ptr;
+  out.append(text, static_cast<size_t>(end - text));
+}
 
 void append_sgr(std::string& out, const std::optional<Pen>& from, const Pen& to) {
   std::string params;
@@ -101,13 +106,20 @@ bool plain_blank(const Shown& s, const Pen& pen) {
   return s.part == Shown::Part::Single && s.glyph == U' ' && s.pen == pen && !pen.underline;
 }
 
-// "\033[nC" and its kin; a count of 1 is left out.
-std::string csi_bytes(int n, char final_byte) {
-  std::string out = "\033[";
-  if (n != 1) out += std::to_string(n);
-  out += final_byte;
-  return out;
+int digits(int n) {
+  int count = 1;
+  for (; n >= 10; n /= 10) ++count;
+  return count;
 }
+
+// "\033[nC" and its kin; a count of 1 is left out.
+void append_csi(std::string& out, int n, char final_byte) {
+  out += "\033[";
+  if (n != 1) append_number(out, n);
+  out += final_byte;
+}
+
+int csi_length(int n) { return 3 + (n != 1 ? digits(n) : 0); }
 
 // What erasing a run inside a line costs besides the erase: the move past it.
 constexpr int kMoveAfterErase = 4;
@@ -172,6 +184,12 @@ bool uncertain_width(const Shown& s, AmbiguousWidth width) {
 }
 
 }  // namespace
+
+struct TermWriter::Move {
+  enum class Form : uint8_t { Absolute, Return, Right, Left, ReturnNewline, Newline };
+  Form form;
+  int length;  // in bytes
+};
 
 std::string TermWriter::flush(Screen& screen, const Console& console) {
   const bool all = !valid_;
@@ -269,21 +287,21 @@ int TermWriter::erasable_run(const Row& next, int x, int y, bool all) const {
     if (all || next[i] != shown[i]) end = k + 1;
   }
   const int run = end - x;
-  const int cost = static_cast<int>(csi_bytes(run, 'X').size()) + (end < kColumns ? kMoveAfterErase : 0);
+  const int cost = csi_length(run) + (end < kColumns ? kMoveAfterErase : 0);
   return run > cost ? run : 0;
 }
 
 void TermWriter::erase(int x, int y, int cells, const Pen& pen) {
   move_to(x, y);
   use_pen(pen);
-  out_ += csi_bytes(cells, 'X');
+  append_csi(out_, cells, 'X');
 }
 
 // Brings the cursor up to x by writing again the few cells it would skip, when that
 // is shorter than moving it.
 void TermWriter::fill_gap(int x, int y, const Row& next) {
   if (!cursor_known_ || !pen_ || line_drawing_ || cursor_y_ != y || cursor_x_ >= x) return;
-  if (x - cursor_x_ >= static_cast<int>(move_bytes(x, y).size())) return;
+  if (x - cursor_x_ >= shortest_move(x, y).length) return;
   for (int k = cursor_x_; k < x; ++k) {
     const Shown& c = next[static_cast<size_t>(k)];
     if (c.part != Shown::Part::Single || c.glyph >= 0x80 || c.pen != *pen_) return;
@@ -331,31 +349,49 @@ void TermWriter::set_ambiguous_width(AmbiguousWidth width) {
 
 // The shortest way from the known cursor position: CR, LF, a relative move, or an
 // absolute one. LF only moves down: the terminal runs without output processing.
-std::string TermWriter::move_bytes(int x, int y) const {
-  std::string best = "\033[";
-  if (y > 0 || x > 0) best += std::to_string(y + 1);
-  if (x > 0) {
-    best += ';';
-    best += std::to_string(x + 1);
-  }
-  best += 'H';
+TermWriter::Move TermWriter::shortest_move(int x, int y) const {
+  using Form = Move::Form;
+  Move best{Form::Absolute, 3 + (y > 0 || x > 0 ? digits(y + 1) : 0) + (x > 0 ? 1 + digits(x + 1) : 0)};
   if (!cursor_known_) return best;
-  auto consider = [&best](std::string candidate) {
-    if (candidate.size() < best.size()) best = std::move(candidate);
+  auto consider = [&best](Form form, int length) {
+    if (length < best.length) best = Move{form, length};
   };
   if (y == cursor_y_) {
-    if (x == 0) consider("\r");
-    consider(x > cursor_x_ ? csi_bytes(x - cursor_x_, 'C') : csi_bytes(cursor_x_ - x, 'D'));
+    if (x == 0) consider(Form::Return, 1);
+    if (x > cursor_x_) {
+      consider(Form::Right, csi_length(x - cursor_x_));
+    } else {
+      consider(Form::Left, csi_length(cursor_x_ - x));
+    }
   } else if (y == cursor_y_ + 1) {
-    if (x == 0) consider("\r\n");
-    if (x == cursor_x_) consider("\n");
+    if (x == 0) consider(Form::ReturnNewline, 2);
+    if (x == cursor_x_) consider(Form::Newline, 1);
   }
   return best;
 }
 
+void TermWriter::append_move(int x, int y, const Move& move) {
+  switch (move.form) {
+    case Move::Form::Absolute:
+      out_ += "\033[";
+      if (y > 0 || x > 0) append_number(out_, y + 1);
+      if (x > 0) {
+        out_ += ';';
+        append_number(out_, x + 1);
+      }
+      out_ += 'H';
+      return;
+    case Move::Form::Return: out_ += '\r'; return;
+    case Move::Form::Right: append_csi(out_, x - cursor_x_, 'C'); return;
+    case Move::Form::Left: append_csi(out_, cursor_x_ - x, 'D'); return;
+    case Move::Form::ReturnNewline: out_ += "\r\n"; return;
+    case Move::Form::Newline: out_ += '\n'; return;
+  }
+}
+
 void TermWriter::move_to(int x, int y) {
   if (cursor_known_ && x == cursor_x_ && y == cursor_y_) return;
-  out_ += move_bytes(x, y);
+  append_move(x, y, shortest_move(x, y));
   cursor_known_ = true;
   cursor_x_ = x;
   cursor_y_ = y;

@@ -63,7 +63,9 @@ class TermWriter {
   bool draw(int x, int y, const Shown& cell);
   void put_glyph(char32_t glyph);
   void fill_gap(int x, int y, const Row& next);
-  std::string move_bytes(int x, int y) const;
+  struct Move;
+  Move shortest_move(int x, int y) const;
+  void append_move(int x, int y, const Move& move);
   void move_to(int x, int y);
   void advance(int cells);
   void use_pen(const Pen& pen);
