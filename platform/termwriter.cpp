@@ -168,6 +168,11 @@ void use_line_drawing(std::string& out, bool& line_drawing, bool on) {
 // A frame glyph's letter in the DEC line-drawing set, any other glyph as UTF-8 in the
 // terminal's own set.
 void append_glyph(std::string& out, bool& line_drawing, char32_t glyph, AmbiguousWidth width) {
+  if (glyph < 0x80) {
+    use_line_drawing(out, line_drawing, false);
+    out += static_cast<char>(glyph);
+    return;
+  }
   const char letter = letter_for(glyph, width);
   use_line_drawing(out, line_drawing, letter != 0);
   if (letter != 0) {
@@ -180,7 +185,7 @@ void append_glyph(std::string& out, bool& line_drawing, char32_t glyph, Ambiguou
 // A glyph after which the terminal's cursor column is not certain.
 bool uncertain_width(const Shown& s, AmbiguousWidth width) {
   if (s.part == Shown::Part::Left) return !glyph_surely_wide(s.glyph);
-  return glyph_may_be_wide(s.glyph) && letter_for(s.glyph, width) == 0;
+  return s.glyph >= 0x80 && glyph_may_be_wide(s.glyph) && letter_for(s.glyph, width) == 0;
 }
 
 }  // namespace
@@ -280,6 +285,7 @@ void TermWriter::draw_row(int y, const Row& next, int from, int to, bool all) {
 int TermWriter::erasable_run(const Row& next, int x, int y, bool all) const {
   const Row& shown = shown_[static_cast<size_t>(y)];
   const Pen pen = next[static_cast<size_t>(x)].pen;
+  if (!plain_blank(next[static_cast<size_t>(x)], pen)) return 0;
   int end = x;  // one past the last blank that changed
   for (int k = x; k < kColumns; ++k) {
     const size_t i = static_cast<size_t>(k);
