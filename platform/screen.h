@@ -1,5 +1,6 @@
 // The PC's text screen: 80 x 25 cells of {code, attribute, half}, and the graphics
-// plane behind it, kept as filled rectangles.
+// plane behind it, kept as filled rectangles. The screen notes which cells of each row
+// changed, so that the terminal writer looks at those only.
 #pragma once
 
 #include <array>
@@ -42,9 +43,22 @@ struct PlaneRect {
   bool operator==(const PlaneRect&) const = default;
 };
 
+// The columns of one row that changed since the changes were last taken: first to
+// last, inclusive; none when first > last.
+struct RowChange {
+  uint8_t first = kColumns;
+  uint8_t last = 0;
+  bool any() const { return first <= last; }
+  bool operator==(const RowChange&) const = default;
+};
+using ScreenChanges = std::array<RowChange, kLines>;
+
 class Screen {
  public:
+  // A new screen, or a copy, has changed everywhere: nothing has shown it yet.
   Screen();
+  Screen(const Screen& other);
+  Screen& operator=(const Screen& other);
 
   const Cell& at(int x, int y) const { return cells_[index(x, y)]; }
 
@@ -53,24 +67,33 @@ class Screen {
   void put_double(int x, int y, uint16_t code, uint8_t attr);  // needs x <= 78
   void set_attr(int x, int y, uint8_t attr);
   // Puts a cell back exactly as saved (window restore); no fix-up of halves.
-  void restore(int x, int y, const Cell& c) { cells_[index(x, y)] = c; }
+  void restore(int x, int y, const Cell& c) { store(x, y, c); }
 
   void clear(uint8_t attr);
   // Moves lines y1+1..y2 of columns x1..x2 up one line and blanks line y2 in attr.
   void scroll_up(int x1, int y1, int x2, int y2, uint8_t attr);
 
-  void plane_clear() { plane_.clear(); }
-  void plane_fill(const PlaneRect& r) { plane_.push_back(r); }
+  void plane_clear();
+  void plane_fill(const PlaneRect& r);
   const std::vector<PlaneRect>& plane() const { return plane_; }
   // Colour of the plane behind a cell (the rectangle holding the cell's centre), or -1.
   int plane_colour_at(int x, int y) const;
 
+  // The cells written with another content or look since the last call, and the cells
+  // a plane rectangle came or went behind; afterwards there are none.
+  ScreenChanges take_changes();
+
  private:
   static int index(int x, int y) { return y * kColumns + x; }
+  void store(int x, int y, const Cell& c);
+  void mark(int x1, int x2, int y);
+  void mark_rect(const PlaneRect& r);
+  void mark_all();
   void unsplit(int x, int y);
 
   std::array<Cell, kColumns * kLines> cells_;
   std::vector<PlaneRect> plane_;
+  ScreenChanges changes_;
 };
 
 }  // namespace pc

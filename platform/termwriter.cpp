@@ -1,6 +1,7 @@
 #include "termwriter.h"
 
 #include <algorithm>
+#include <charconv>
 #include <utility>
 
 #include "sjis.h"
@@ -27,39 +28,49 @@ Pen pen_for(uint8_t a, int plane) {
   return p;
 }
 
-size_t cell_index(int x, int y) { return static_cast<size_t>(y * kColumns + x); }
+// Cells from..to of line y as they appear, into row; returns the first cell drawn, one
+// before from when from is the right half of a pair. Secret cells and orphan halves show
+// as blanks; a wide character needs both halves, so a cell's look depends on the cells
+// beside it and on nothing further away.
+int render_cells(const Screen& screen, int y, int from, int to, Row& row) {
+  const bool any_plane = !screen.plane().empty();
+  auto pen_at = [&](int x) { return pen_for(screen.at(x, y).attr, any_plane ? screen.plane_colour_at(x, y) : -1); };
+  auto wide_pair_at = [&](int x) {
+    const Cell& c = screen.at(x, y);
+    if ((c.attr & attr::kVisible) == 0 || c.half != Half::Left || x + 1 >= kColumns) return false;
+    const Cell& right = screen.at(x + 1, y);
+    return right.half == Half::Right && right.code == c.code;
+  };
+  const int start = from > 0 && wide_pair_at(from - 1) ? from - 1 : from;
+  for (int x = start; x <= to;) {
+    const Cell& c = screen.at(x, y);
+    if (wide_pair_at(x)) {
+      const char32_t glyph = double_glyph(c.code);
+      const Pen pen = pen_at(x);
+      row[static_cast<size_t>(x)] = Shown{glyph, pen, Shown::Part::Left};
+      row[static_cast<size_t>(x + 1)] = Shown{glyph, pen, Shown::Part::Right};
+      x += 2;
+      continue;
+    }
+    const bool visible = (c.attr & attr::kVisible) != 0;
+    const char32_t glyph = visible && c.half == Half::Single ? single_glyph(static_cast<uint8_t>(c.code)) : U' ';
+    row[static_cast<size_t>(x)] = Shown{glyph, pen_at(x), Shown::Part::Single};
+    ++x;
+  }
+  return start;
+}
 
-// Secret cells and orphan halves show as blanks; a wide character needs both halves.
 Frame render(const Screen& screen) {
   Frame frame;
-  const bool any_plane = !screen.plane().empty();
-  auto pen_at = [&](int x, int y) {
-    return pen_for(screen.at(x, y).attr, any_plane ? screen.plane_colour_at(x, y) : -1);
-  };
-  for (int y = 0; y < kLines; ++y) {
-    for (int x = 0; x < kColumns;) {
-      const Cell& c = screen.at(x, y);
-      const bool visible = (c.attr & attr::kVisible) != 0;
-      if (visible && c.half == Half::Left && x + 1 < kColumns) {
-        const Cell& right = screen.at(x + 1, y);
-        if (right.half == Half::Right && right.code == c.code) {
-          const char32_t glyph = double_glyph(c.code);
-          const Pen pen = pen_at(x, y);
-          frame[cell_index(x, y)] = Shown{glyph, pen, Shown::Part::Left};
-          frame[cell_index(x + 1, y)] = Shown{glyph, pen, Shown::Part::Right};
-          x += 2;
-          continue;
-        }
-      }
-      const char32_t glyph = visible && c.half == Half::Single ? single_glyph(static_cast<uint8_t>(c.code)) : U' ';
-      frame[cell_index(x, y)] = Shown{glyph, pen_at(x, y), Shown::Part::Single};
-      ++x;
-    }
-  }
+  for (int y = 0; y < kLines; ++y) render_cells(screen, y, 0, kColumns - 1, frame[static_cast<size_t>(y)]);
   return frame;
 }
 
-void append_number(std::string& out, int n) { out += std::to_string(n); }
+void append_number(std::string& out, int n) {
+  char text[12];
+  const char* end = std::to_chars(text, text + sizeof text, n).ptr;
+  out.append(text, static_cast<size_t>(end - text));
+}
 
 void append_sgr(std::string& out, const std::optional<Pen>& from, const Pen& to) {
   std::string params;
@@ -95,13 +106,20 @@ bool plain_blank(const Shown& s, const Pen& pen) {
   return s.part == Shown::Part::Single && s.glyph == U' ' && s.pen == pen && !pen.underline;
 }
 
-// "\033[nC" and its kin; a count of 1 is left out.
-std::string csi_bytes(int n, char final_byte) {
-  std::string out = "\033[";
-  if (n != 1) out += std::to_string(n);
-  out += final_byte;
-  return out;
+int digits(int n) {
+  int count = 1;
+  for (; n >= 10; n /= 10) ++count;
+  return count;
 }
+
+// "\033[nC" and its kin; a count of 1 is left out.
+void append_csi(std::string& out, int n, char final_byte) {
+  out += "\033[";
+  if (n != 1) append_number(out, n);
+  out += final_byte;
+}
+
+int csi_length(int n) { return 3 + (n != 1 ? digits(n) : 0); }
 
 // What erasing a run inside a line costs besides the erase: the move past it.
 constexpr int kMoveAfterErase = 4;
@@ -150,6 +168,11 @@ void use_line_drawing(std::string& out, bool& line_drawing, bool on) {
 // A frame glyph's letter in the DEC line-drawing set, any other glyph as UTF-8 in the
 // terminal's own set.
 void append_glyph(std::string& out, bool& line_drawing, char32_t glyph, AmbiguousWidth width) {
+  if (glyph < 0x80) {
+    use_line_drawing(out, line_drawing, false);
+    out += static_cast<char>(glyph);
+    return;
+  }
   const char letter = letter_for(glyph, width);
   use_line_drawing(out, line_drawing, letter != 0);
   if (letter != 0) {
@@ -162,14 +185,20 @@ void append_glyph(std::string& out, bool& line_drawing, char32_t glyph, Ambiguou
 // A glyph after which the terminal's cursor column is not certain.
 bool uncertain_width(const Shown& s, AmbiguousWidth width) {
   if (s.part == Shown::Part::Left) return !glyph_surely_wide(s.glyph);
-  return glyph_may_be_wide(s.glyph) && letter_for(s.glyph, width) == 0;
+  return s.glyph >= 0x80 && glyph_may_be_wide(s.glyph) && letter_for(s.glyph, width) == 0;
 }
 
 }  // namespace
 
-std::string TermWriter::flush(const Screen& screen, const Console& console) {
-  const Frame next = render(screen);
+struct TermWriter::Move {
+  enum class Form : uint8_t { Absolute, Return, Right, Left, ReturnNewline, Newline };
+  Form form;
+  int length;  // in bytes
+};
+
+std::string TermWriter::flush(Screen& screen, const Console& console) {
   const bool all = !valid_;
+  const ScreenChanges changes = screen.take_changes();
   if (all) {
     out_ += "\033[0m";
     pen_ = Pen{};
@@ -178,9 +207,17 @@ std::string TermWriter::flush(const Screen& screen, const Console& console) {
     cursor_shape_.reset();
   }
   if (!console.cursor_visible()) show_cursor(false);  // hidden before anything is drawn
-  for (int y = 0; y < kLines; ++y) draw_row(y, next, all);
+  // Under the same plane a cell looks as it did when its cells were last drawn.
+  const bool same_plane = !all && screen.plane() == drawn_plane_;
+  for (int y = 0; y < kLines; ++y) {
+    RowChange change = all ? RowChange{0, kColumns - 1} : changes[static_cast<size_t>(y)];
+    if (same_plane) change = still_changed(screen, y, change);
+    if (!change.any()) continue;
+    update_row(screen, y, change, all);
+    keep_drawn(screen, y, change);
+  }
+  if (!same_plane) drawn_plane_ = screen.plane();
   use_line_drawing(out_, line_drawing_, false);  // nothing else may come out in it
-  shown_ = next;
   valid_ = true;
   if (console.cursor_visible()) place_cursor(console);
   if (bell_) out_ += '\a';
@@ -188,15 +225,42 @@ std::string TermWriter::flush(const Screen& screen, const Console& console) {
   return std::exchange(out_, std::string());
 }
 
+// The cells of a changed range that differ from those last drawn: the toolkit often
+// writes a cell and then writes it back as it was.
+RowChange TermWriter::still_changed(const Screen& screen, int y, RowChange change) const {
+  const Cell* drawn = &drawn_cells_[static_cast<size_t>(y * kColumns)];
+  auto same = [&](int x) { return screen.at(x, y) == drawn[x]; };
+  while (change.any() && same(change.first)) ++change.first;
+  while (change.any() && same(change.last)) --change.last;
+  return change;
+}
+
+void TermWriter::keep_drawn(const Screen& screen, int y, const RowChange& change) {
+  for (int x = change.first; x <= change.last; ++x) drawn_cells_[static_cast<size_t>(y * kColumns + x)] = screen.at(x, y);
+}
+
+// The changed cells are drawn again with a neighbour on each side, whose look may have
+// changed with them; the rest of the row is as the terminal shows it.
+void TermWriter::update_row(const Screen& screen, int y, const RowChange& change, bool all) {
+  Row& shown = shown_[static_cast<size_t>(y)];
+  Row next = shown;
+  const int to = std::min(change.last + 1, kColumns - 1);
+  const int from = render_cells(screen, y, std::max(change.first - 1, 0), to, next);
+  draw_row(y, next, from, to, all);
+  shown = next;
+}
+
 // Blank runs are erased in their colour rather than written: a repaint touches only the
-// 80 x 25 cells and sends little more than their text.
-void TermWriter::draw_row(int y, const Frame& next, bool all) {
+// 80 x 25 cells and sends little more than their text. Past to nothing changed, but a
+// cell after a glyph the terminal may have drawn wide is drawn again.
+void TermWriter::draw_row(int y, const Row& next, int from, int to, bool all) {
+  const Row& shown = shown_[static_cast<size_t>(y)];
   bool redraw_next = false;
-  for (int x = 0; x < kColumns;) {
-    const size_t i = cell_index(x, y);
+  for (int x = from; x < kColumns && (x <= to || redraw_next);) {
+    const size_t i = static_cast<size_t>(x);
     const Shown& cell = next[i];
     const int width = cell.part == Shown::Part::Left ? 2 : 1;
-    const bool changed = all || redraw_next || cell != shown_[i] || (width == 2 && next[i + 1] != shown_[i + 1]);
+    const bool changed = all || redraw_next || cell != shown[i] || (width == 2 && next[i + 1] != shown[i + 1]);
     if (!changed) {
       x += width;
       continue;
@@ -218,35 +282,37 @@ void TermWriter::draw_row(int y, const Frame& next, bool all) {
 // writing them is as short as erasing them. The run stops at a wide glyph the terminal
 // shows: mlterm counts an erase in characters, less the blanks at their end, so an erase
 // over wide glyphs leaves some of them standing. Those cells are written over instead.
-int TermWriter::erasable_run(const Frame& next, int x, int y, bool all) const {
-  const Pen pen = next[cell_index(x, y)].pen;
+int TermWriter::erasable_run(const Row& next, int x, int y, bool all) const {
+  const Row& shown = shown_[static_cast<size_t>(y)];
+  const Pen pen = next[static_cast<size_t>(x)].pen;
+  if (!plain_blank(next[static_cast<size_t>(x)], pen)) return 0;
   int end = x;  // one past the last blank that changed
   for (int k = x; k < kColumns; ++k) {
-    const Shown& c = next[cell_index(k, y)];
-    if (!plain_blank(c, pen) || shown_[cell_index(k, y)].part != Shown::Part::Single) break;
-    if (all || c != shown_[cell_index(k, y)]) end = k + 1;
+    const size_t i = static_cast<size_t>(k);
+    if (!plain_blank(next[i], pen) || shown[i].part != Shown::Part::Single) break;
+    if (all || next[i] != shown[i]) end = k + 1;
   }
   const int run = end - x;
-  const int cost = static_cast<int>(csi_bytes(run, 'X').size()) + (end < kColumns ? kMoveAfterErase : 0);
+  const int cost = csi_length(run) + (end < kColumns ? kMoveAfterErase : 0);
   return run > cost ? run : 0;
 }
 
 void TermWriter::erase(int x, int y, int cells, const Pen& pen) {
   move_to(x, y);
   use_pen(pen);
-  out_ += csi_bytes(cells, 'X');
+  append_csi(out_, cells, 'X');
 }
 
 // Brings the cursor up to x by writing again the few cells it would skip, when that
 // is shorter than moving it.
-void TermWriter::fill_gap(int x, int y, const Frame& next) {
+void TermWriter::fill_gap(int x, int y, const Row& next) {
   if (!cursor_known_ || !pen_ || line_drawing_ || cursor_y_ != y || cursor_x_ >= x) return;
-  if (x - cursor_x_ >= static_cast<int>(move_bytes(x, y).size())) return;
+  if (x - cursor_x_ >= shortest_move(x, y).length) return;
   for (int k = cursor_x_; k < x; ++k) {
-    const Shown& c = next[cell_index(k, y)];
+    const Shown& c = next[static_cast<size_t>(k)];
     if (c.part != Shown::Part::Single || c.glyph >= 0x80 || c.pen != *pen_) return;
   }
-  for (int k = cursor_x_; k < x; ++k) out_ += static_cast<char>(next[cell_index(k, y)].glyph);
+  for (int k = cursor_x_; k < x; ++k) out_ += static_cast<char>(next[static_cast<size_t>(k)].glyph);
   cursor_x_ = x;
 }
 
@@ -289,31 +355,49 @@ void TermWriter::set_ambiguous_width(AmbiguousWidth width) {
 
 // The shortest way from the known cursor position: CR, LF, a relative move, or an
 // absolute one. LF only moves down: the terminal runs without output processing.
-std::string TermWriter::move_bytes(int x, int y) const {
-  std::string best = "\033[";
-  if (y > 0 || x > 0) best += std::to_string(y + 1);
-  if (x > 0) {
-    best += ';';
-    best += std::to_string(x + 1);
-  }
-  best += 'H';
+TermWriter::Move TermWriter::shortest_move(int x, int y) const {
+  using Form = Move::Form;
+  Move best{Form::Absolute, 3 + (y > 0 || x > 0 ? digits(y + 1) : 0) + (x > 0 ? 1 + digits(x + 1) : 0)};
   if (!cursor_known_) return best;
-  auto consider = [&best](std::string candidate) {
-    if (candidate.size() < best.size()) best = std::move(candidate);
+  auto consider = [&best](Form form, int length) {
+    if (length < best.length) best = Move{form, length};
   };
   if (y == cursor_y_) {
-    if (x == 0) consider("\r");
-    consider(x > cursor_x_ ? csi_bytes(x - cursor_x_, 'C') : csi_bytes(cursor_x_ - x, 'D'));
+    if (x == 0) consider(Form::Return, 1);
+    if (x > cursor_x_) {
+      consider(Form::Right, csi_length(x - cursor_x_));
+    } else {
+      consider(Form::Left, csi_length(cursor_x_ - x));
+    }
   } else if (y == cursor_y_ + 1) {
-    if (x == 0) consider("\r\n");
-    if (x == cursor_x_) consider("\n");
+    if (x == 0) consider(Form::ReturnNewline, 2);
+    if (x == cursor_x_) consider(Form::Newline, 1);
   }
   return best;
 }
 
+void TermWriter::append_move(int x, int y, const Move& move) {
+  switch (move.form) {
+    case Move::Form::Absolute:
+      out_ += "\033[";
+      if (y > 0 || x > 0) append_number(out_, y + 1);
+      if (x > 0) {
+        out_ += ';';
+        append_number(out_, x + 1);
+      }
+      out_ += 'H';
+      return;
+    case Move::Form::Return: out_ += '\r'; return;
+    case Move::Form::Right: append_csi(out_, x - cursor_x_, 'C'); return;
+    case Move::Form::Left: append_csi(out_, cursor_x_ - x, 'D'); return;
+    case Move::Form::ReturnNewline: out_ += "\r\n"; return;
+    case Move::Form::Newline: out_ += '\n'; return;
+  }
+}
+
 void TermWriter::move_to(int x, int y) {
   if (cursor_known_ && x == cursor_x_ && y == cursor_y_) return;
-  out_ += move_bytes(x, y);
+  append_move(x, y, shortest_move(x, y));
   cursor_known_ = true;
   cursor_x_ = x;
   cursor_y_ = y;
@@ -349,10 +433,13 @@ void TermWriter::place_cursor(const Console& console) {
 
 std::string plain_screen(const Screen& screen, int last_row, AmbiguousWidth width) {
   Frame frame = render(screen);
-  for (Shown& s : frame) s.pen = neutral(s.pen);
+  for (Row& row : frame) {
+    for (Shown& s : row) s.pen = neutral(s.pen);
+  }
   auto row_end = [&frame](int y) {
+    const Row& row = frame[static_cast<size_t>(y)];
     int end = kColumns;
-    while (end > 0 && neutral_blank(frame[cell_index(end - 1, y)])) --end;
+    while (end > 0 && neutral_blank(row[static_cast<size_t>(end - 1)])) --end;
     return end;
   };
   int rows = std::clamp(last_row, 0, kLines - 1) + 1;
@@ -366,7 +453,7 @@ std::string plain_screen(const Screen& screen, int last_row, AmbiguousWidth widt
     Pen pen;
     bool place = false;
     for (int x = 0; x < end; ++x) {
-      const Shown& s = frame[cell_index(x, y)];
+      const Shown& s = frame[static_cast<size_t>(y)][static_cast<size_t>(x)];
       if (s.part == Shown::Part::Right) continue;
       if (place) {
         out += "\033[";

@@ -1,5 +1,5 @@
 // The screen's cells as bytes for a UTF-8 terminal: each flush sends only what
-// changed since the last one.
+// changed since the last one, and looks only at the cells the screen says changed.
 #pragma once
 
 #include <array>
@@ -32,7 +32,8 @@ struct Shown {
   bool operator==(const Shown&) const = default;
 };
 
-using Frame = std::array<Shown, kColumns * kLines>;
+using Row = std::array<Shown, kColumns>;
+using Frame = std::array<Row, kLines>;
 
 // Into the DEC line-drawing set, and back to UTF-8 in the terminal's own set.
 inline constexpr char kLineDrawingOn[] = "\033%@\033(0";
@@ -41,7 +42,8 @@ inline constexpr char kLineDrawingOff[] = "\033(B\033%G";
 class TermWriter {
  public:
   // The bytes that bring the terminal from the last frame to this screen and cursor.
-  std::string flush(const Screen& screen, const Console& console);
+  // Takes the screen's changes: this writer is the one that shows the screen.
+  std::string flush(Screen& screen, const Console& console);
   // The next flush repaints everything: the terminal's contents are unknown.
   void invalidate() { valid_ = false; }
   // A bell goes out with the next flush.
@@ -52,13 +54,18 @@ class TermWriter {
   void set_ambiguous_width(AmbiguousWidth width);
 
  private:
-  void draw_row(int y, const Frame& next, bool all);
-  int erasable_run(const Frame& next, int x, int y, bool all) const;
+  RowChange still_changed(const Screen& screen, int y, RowChange change) const;
+  void keep_drawn(const Screen& screen, int y, const RowChange& change);
+  void update_row(const Screen& screen, int y, const RowChange& change, bool all);
+  void draw_row(int y, const Row& next, int from, int to, bool all);
+  int erasable_run(const Row& next, int x, int y, bool all) const;
   void erase(int x, int y, int cells, const Pen& pen);
   bool draw(int x, int y, const Shown& cell);
   void put_glyph(char32_t glyph);
-  void fill_gap(int x, int y, const Frame& next);
-  std::string move_bytes(int x, int y) const;
+  void fill_gap(int x, int y, const Row& next);
+  struct Move;
+  Move shortest_move(int x, int y) const;
+  void append_move(int x, int y, const Move& move);
   void move_to(int x, int y);
   void advance(int cells);
   void use_pen(const Pen& pen);
@@ -67,6 +74,9 @@ class TermWriter {
 
   std::string out_;
   Frame shown_{};
+  // The screen's cells and plane as shown_ shows them.
+  std::array<Cell, kColumns * kLines> drawn_cells_{};
+  std::vector<PlaneRect> drawn_plane_;
   bool valid_ = false;
   bool bell_ = false;
   AmbiguousWidth ambiguous_ = AmbiguousWidth::Narrow;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -546,6 +547,115 @@ TEST_F(TermWriterTest, CursorStateIsSentWhenItChanges) {
   writer.ring_bell();
   EXPECT_EQ(flush(), "\a");
   EXPECT_EQ(flush(), "");
+}
+
+// Random screen work of the kinds the programs do. Each flush sends the same bytes as a
+// writer told that every cell changed (a copy of the screen counts as changed
+// everywhere), and leaves the terminal as a repaint of the screen leaves it, whichever
+// way the terminal draws ambiguous glyphs.
+class RandomScreenWork {
+ public:
+  explicit RandomScreenWork(unsigned seed) : random_(seed) {}
+
+  void step(Screen& s, Console& console) {
+    const int kind = pick(100);
+    if (kind < 35) return text(s);
+    if (kind < 55) return s.put_single(pick(kColumns), pick(kLines), pick_of(kSingles), pick_of(kAttrs));
+    if (kind < 70) return s.put_double(pick(kColumns - 1), pick(kLines), pick_of(kDoubles), pick_of(kAttrs));
+    if (kind < 80) return s.set_attr(pick(kColumns), pick(kLines), pick_of(kAttrs));
+    if (kind < 86) return restore(s);
+    if (kind < 90) return scroll(s);
+    if (kind < 95) return plane(s);
+    if (kind < 97) return s.clear(pick_of(kAttrs));
+    console.set_cursor_visible(pick(2) == 0);
+    console.move_to(pick(kColumns), pick(kLines));
+  }
+  int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+
+ private:
+  template <typename T, size_t N>
+  T pick_of(const std::array<T, N>& from) {
+    return from[static_cast<size_t>(pick(static_cast<int>(N)))];
+  }
+
+  // A run of text over a row, as the toolkit writes a field or a menu line.
+  void text(Screen& s) {
+    const int y = pick(kLines);
+    const uint8_t a = pick_of(kAttrs);
+    for (int x = pick(kColumns), n = pick(16); n > 0 && x < kColumns; --n) {
+      if (pick(3) == 0 && x + 1 < kColumns) {
+        s.put_double(x, y, pick_of(kDoubles), a);
+        x += 2;
+      } else {
+        s.put_single(x++, y, pick_of(kSingles), a);
+      }
+    }
+  }
+  // A cell put back as saved, which may leave a half without its partner.
+  void restore(Screen& s) {
+    const Half halves[] = {Half::Single, Half::Left, Half::Right};
+    s.restore(pick(kColumns), pick(kLines), Cell{pick_of(kDoubles), pick_of(kAttrs), halves[pick(3)]});
+  }
+  void scroll(Screen& s) {
+    const int x1 = pick(kColumns), y1 = pick(kLines);
+    s.scroll_up(x1, y1, x1 + pick(kColumns - x1), y1 + pick(kLines - y1), pick_of(kAttrs));
+  }
+  void plane(Screen& s) {
+    if (pick(3) == 0) return s.plane_clear();
+    const int x = pick(640), y = pick(400);
+    s.plane_fill({x, y, x + pick(320), y + pick(200), static_cast<uint8_t>(pick(8)), 0});
+  }
+
+  static constexpr std::array<uint8_t, 8> kSingles = {'A', 'z', '7', ' ', 0x95, 0x96, 0x98, 0xB1};
+  // 日, 本, ※ and ① (ambiguous), ─ (a frame line)
+  static constexpr std::array<uint16_t, 5> kDoubles = {0x93FA, 0x967B, 0x81A6, 0x8740, 0x849F};
+  // white, red, secret, reverse, underlined, blinking
+  static constexpr std::array<uint8_t, 6> kAttrs = {0xE1, 0x45, 0xE0, 0xE5, 0xE9, 0xE3};
+  std::mt19937 random_;
+};
+
+// Each cell's glyph and colours, a line a row.
+std::string picture(const FakeTerminal& term) {
+  std::string out;
+  for (int y = 0; y < kLines; ++y) {
+    for (int x = 0; x < kColumns; ++x) {
+      append_utf8(out, term.at(x, y) == FakeTerminal::kCovered ? U'_' : term.at(x, y));
+      out += std::to_string(term.fg(x, y)) + '/' + std::to_string(term.bg(x, y)) + ' ';
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+TEST(TermWriterChanges, SendWhatAWalkOverEveryCellSendsAndShowTheScreen) {
+  for (const AmbiguousWidth width : {AmbiguousWidth::Narrow, AmbiguousWidth::Wide}) {
+    SCOPED_TRACE(width == AmbiguousWidth::Wide ? "ambiguous wide" : "ambiguous narrow");
+    const bool wide = width == AmbiguousWidth::Wide;
+    RandomScreenWork work(20);
+    Screen screen;
+    Console console;
+    TermWriter writer, every_cell;
+    writer.set_ambiguous_width(width);
+    every_cell.set_ambiguous_width(width);
+    FakeTerminal term(wide);
+    for (int flush = 0; flush < 1500; ++flush) {
+      for (int n = work.pick(8) + 1; n > 0; --n) work.step(screen, console);
+      if (work.pick(200) == 0) {
+        writer.invalidate();
+        every_cell.invalidate();
+      }
+      Screen copy = screen;
+      const std::string expected = every_cell.flush(copy, console);
+      const std::string bytes = writer.flush(screen, console);
+      ASSERT_EQ(bytes, expected) << "flush " << flush;
+      term.play(bytes);
+      TermWriter fresh;
+      fresh.set_ambiguous_width(width);
+      FakeTerminal repainted(wide);
+      repainted.play(fresh.flush(copy, console));
+      ASSERT_EQ(picture(term), picture(repainted)) << "flush " << flush;
+    }
+  }
 }
 
 TEST(PlainScreen, LinesUpToTheLastTextOrTheCursor) {
