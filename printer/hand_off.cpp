@@ -3,8 +3,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/dosfile.h"
-#include "platform/machine.h"
 #include "platform/shell.h"
 #include "platform/sjis.h"
 #include "printer/pdf.h"
@@ -15,30 +13,13 @@ namespace {
 
 constexpr int kCommandSeconds = 30;
 
-std::string pdf_of(const std::string& job) {
-  const size_t dot = job.rfind('.');
-  std::string pdf = dot == std::string::npos ? job : job.substr(0, dot);
-  pdf += ".pdf";
-  return pdf;
-}
-
-// The bottom line, long enough to be read; never past its last column, where the
-// console would wrap and scroll the screen.
-void say_on_bottom_line(std::string_view text) {
-  const std::string_view line = text.substr(0, pc::sjis_fit(text, pc::kColumns - 1));
-  pc::con_printf("\033[25;1H%s", std::string(line).c_str());
-  pc::sleep_seconds(2);
-}
-
-Say say_it = say_on_bottom_line;
-
-void say(const std::string& text) { say_it(text); }
-
 }  // namespace
 
-void install_hand_off(Say say) {
-  say_it = say != nullptr ? say : say_on_bottom_line;
-  pc::set_printer_job_hook(hand_off);
+std::string pdf_of(const std::string& job) {
+  const size_t slash = job.find_last_of('/');
+  const size_t dot = job.find_last_of('.');
+  const bool has_extension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+  return (has_extension ? job.substr(0, dot) : job) + ".pdf";
 }
 
 std::string print_command() {
@@ -53,28 +34,25 @@ std::string print_command_of(std::string_view bytes) {
   return std::string(line);
 }
 
-void hand_off(const std::string& job) {
+std::string hand_off(const std::string& job) {
+  const std::string cannot = pc::utf8_to_sjis(job) + " をPDFにできません: ";
   std::ifstream in(job, std::ios::binary);
+  if (!in) return cannot + "cannot read";
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const std::string pdf = pdf_of(job);
   Skipped skipped;
   std::string error;
-  if (!render_job(bytes, pdf, skipped, error)) {
-    say(job + " をPDFにできません: " + error);
-    return;
-  }
+  if (!render_job(bytes, pdf, skipped, error)) return cannot + error;
   const std::string command = print_command();
-  if (command.empty()) return;
-  std::string line = command;
-  line += ' ';
-  line += pc::shell_quote(pdf);
+  if (command.empty()) return {};
+  const std::string line = command + ' ' + pc::shell_quote(pdf);
   std::string first_error;
   const int status = pc::run_without_terminal(line, kCommandSeconds, first_error);
-  if (status == 0) return;
+  if (status == 0) return {};
   std::string text = "印刷コマンドが失敗しました(";
   text += status < 0 ? std::string("時間切れ") : std::to_string(status);
   text += "): ";
-  say(text + pc::utf8_to_sjis(first_error));
+  return text + pc::utf8_to_sjis(first_error);
 }
 
 }  // namespace printer
