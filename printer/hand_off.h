@@ -11,6 +11,10 @@ namespace printer {
 // The PDF beside a job: its name with ".pdf" in place of its extension.
 std::string pdf_of(const std::string& job);
 
+// The title in words (UTF-8) of a printout named print/YYYYMMDD-HHMMSS-NNN-<kind>-<subject>…
+// .prn, e.g. "献立 HS261001 の献立表"; empty for a job whose name does not say what it is.
+std::string printout_title(const std::string& job);
+
 // The PDF of one job, written whole or not at all, then the print command with the PDF;
 // what failed (Shift-JIS, one line), empty when all went well. The job stays whatever
 // happens, and so does a PDF once made.

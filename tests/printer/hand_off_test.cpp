@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "platform/testhost.h"
 
 namespace {
 
@@ -72,6 +75,38 @@ TEST_F(HandOff, APdfThatCannotBeMadeIsSaidAndLeavesNoPart) {
     EXPECT_EQ(said.find(job_ + " をPDFにできません: "), 0u) << said;
     EXPECT_EQ(print_folder(), (std::vector<std::string>{"20261001-120000-001.prn"}));
   }
+}
+
+// The PDF's title says in words what the job's name says; a job named otherwise gets none.
+TEST(PrintoutTitle, SaysWhatTheJobsNameSays) {
+  const struct {
+    std::u8string_view job, title;
+  } cases[] = {
+      {u8"print/20261001-120000-001-献立-HS261001.prn", u8"献立 HS261001 の献立表"},
+      {u8"print/20261001-120000-002-料理-主菜-3.prn", u8"料理 主菜 3 の料理表"},
+      {u8"print/20261001-120000-003-一日献立-261010.prn", u8"261010 の一日献立表"},
+      {u8"print/20261001-120000-004-月平均-2610.prn", u8"2610 の献立月平均"},
+      {u8"20261001-120000-005-検索平均-__2610_.prn", u8"__2610_ の検索平均"},
+      {u8"/x/print/20261001-120000-006-注文書-0.prn", u8"納入者 0 の注文書"},
+      {u8"print/20261001-120000-007-月平均.prn", u8"献立月平均"},
+      {u8"print/20261001-120000-008.prn", u8""},
+      {u8"print/20261001-120000-009-謎-1.prn", u8""},
+      {u8"chumon.prn", u8""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(printer::printout_title(pc::test::u8(c.job)), pc::test::u8(c.title)) << pc::test::u8(c.job);
+}
+
+TEST_F(HandOff, TheTitleOfTheNamedPrintoutIsInItsPdf) {
+  const std::string named = pc::test::u8(u8"print/20261001-120000-002-献立-HS261001.prn");
+  fs::copy_file(job_, named);
+  ASSERT_EQ(printer::hand_off(named), "");
+  std::FILE* p = ::popen(("pdfinfo '" + printer::pdf_of(named) + "'").c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string info;
+  char buf[512];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) info.append(buf, n);
+  ::pclose(p);
+  EXPECT_NE(info.find(pc::test::u8(u8"献立 HS261001 の献立表")), std::string::npos) << info;
 }
 
 TEST(PrintCommand, IsTheFirstLineOfPrinterEnv) {

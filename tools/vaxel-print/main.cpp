@@ -43,7 +43,7 @@ bool print_one(const std::string& job) {
   const std::string pdf = printer::pdf_of(job);
   printer::Skipped skipped;
   std::string error;
-  if (!printer::render_job(bytes, pdf, skipped, error)) {
+  if (!printer::render_job(bytes, pdf, skipped, error, printer::printout_title(job))) {
     std::fprintf(stderr, "vaxel-print: %s: %s\n", job.c_str(), error.c_str());
     return false;
   }
