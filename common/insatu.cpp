@@ -5,6 +5,8 @@
 
 #include "env.h"
 #include "message.h"
+#include "platform/background.h"
+#include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/sjis.h"
 #include "textline.h"
@@ -33,6 +35,16 @@ void print_line(pc::File& printer, std::string_view piece) {
   printer.puts("\r\n");
 }
 
+void start_vaxel_print(const std::string& job) { pc::start_background({"vaxel-print", "--hand-off", job}); }
+
+// A vaxel-print that did its work says nothing, however it ended.
+void say_what_printouts_said() {
+  for (const pc::Ended& e : pc::ended_background()) {
+    if (e.status == -1) say_until_key(pc::utf8_to_sjis(e.program) + " を起動できません");
+    else if (!e.said.empty()) say_until_key(pc::utf8_to_sjis(e.said));
+  }
+}
+
 }  // namespace
 
 void insatukaisi(int& fgyo, int& retu) {
@@ -58,6 +70,11 @@ void kaisiretu(int retu, pc::File& wf) {
 }
 
 bool open_printer(pc::File& printer) { return printer.open("PRN", "wb"); }
+
+void hand_printouts_to_vaxel_print() {
+  pc::set_printer_job_hook(start_vaxel_print);
+  pc::set_key_wait_hook(say_what_printouts_said);
+}
 
 void lprint(const char* fname) {
   pc::File in;

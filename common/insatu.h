@@ -18,3 +18,9 @@ void lprint(pc::File& in, pc::File& printer);
 
 // The printer stream: one printout, one job.
 bool open_printer(pc::File& printer);
+
+// Every printout of this program goes, once its job is whole, to vaxel-print started
+// beside it (the PDF, then the print command), and is not waited for; what vaxel-print
+// had to say comes up in the message box the next time the program waits for a key,
+// until a key, which the box takes.
+void hand_printouts_to_vaxel_print();

@@ -1,6 +1,7 @@
 #include "message.h"
 
 #include "menu.h"
+#include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/sjis.h"
 
@@ -31,6 +32,12 @@ void say_in_box(std::string_view text, int seconds, std::string_view second) {
   say_line(0, text);
   if (!second.empty()) say_line(1, second);
   pc::sleep_seconds(seconds);
+}
+
+void say_until_key(std::string_view text) {
+  const MessageBox box;
+  say_line(0, text);
+  pc::keyboard().getch();
 }
 
 void say_message(std::string_view text) { say_in_box(text, 2); }

@@ -22,6 +22,9 @@ class MessageBox {
 // given; each is cut to the box's width.
 void say_in_box(std::string_view text, int seconds, std::string_view second = {});
 
+// One line in the box until a key, which the box takes.
+void say_until_key(std::string_view text);
+
 // One line in the box for two seconds: what the printouts and the programs started from
 // here have to say.
 void say_message(std::string_view text);

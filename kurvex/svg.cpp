@@ -115,11 +115,7 @@ std::string svg_text(const Gurafu& g) {
 }
 
 std::string svg_stem(std::string_view sentaku, std::time_t t) {
-  std::string stem = "graph-";
-  for (const char c : sentaku) {
-    const bool keep = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    stem += keep ? c : '_';
-  }
+  std::string stem = "graph-" + pc::file_name_part(sentaku);
   std::tm local{};
   ::localtime_r(&t, &local);
   char stamp[32];

@@ -12,8 +12,8 @@
 constexpr double kSvgBouWidth = 360;
 
 std::string svg_text(const Gurafu& g);
-// "graph-<selection>-<YYYYMMDD-HHMMSS>": the selection's characters other than ASCII
-// letters and digits ("?", "*") become "_".
+// "graph-<selection>-<YYYYMMDD-HHMMSS>": the selection as a file name holds it ("?" and
+// "*" become "_"), as the printouts' names hold their subjects.
 std::string svg_stem(std::string_view sentaku, std::time_t t);
 // Writes the drawing into the print folder under the first free name of its second;
 // false when it could not be written. path is the name, written or not.

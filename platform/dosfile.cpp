@@ -176,19 +176,47 @@ std::string printer_job_stem() {
 }
 
 PrinterJobHook printer_job_hook = nullptr;
+std::string next_job_label;
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The job numbers already given in stem's second: every name of the print folder that
+// starts with YYYYMMDD-HHMMSS-NNN and goes on with "-" or "." (its job, its PDF, the
+// PDF's temporary).
+std::vector<bool> taken_job_numbers(const std::string& stem) {
+  std::vector<bool> taken(kMaxJobsPerSecond + 1, false);
+  const std::string prefix = base_name(stem) + "-";
+  DirHandle d = open_dir(parent_dir(stem));
+  if (!d) return taken;
+  while (const dirent* e = ::readdir(d.get())) {
+    const std::string_view name = e->d_name;
+    if (name.size() < prefix.size() + 4 || name.substr(0, prefix.size()) != prefix) continue;
+    const std::string_view number = name.substr(prefix.size(), 3);
+    const char after = name[prefix.size() + 3];
+    if (!std::all_of(number.begin(), number.end(), is_digit) || (after != '-' && after != '.')) continue;
+    taken[static_cast<size_t>((number[0] - '0') * 100 + (number[1] - '0') * 10 + (number[2] - '0'))] = true;
+  }
+  return taken;
+}
 
 // Moves the finished job to the first free number of its second, and hands it on.
-bool publish_printer_job(const std::string& temp, const std::string& stem) {
+bool publish_printer_job(const std::string& temp, const std::string& stem, const std::string& label) {
+  const std::vector<bool> taken = taken_job_numbers(stem);
   for (int n = 1; n <= kMaxJobsPerSecond; ++n) {
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, "-%03d.prn", n);
-    const std::string name = stem + suffix;
+    if (taken[static_cast<size_t>(n)]) continue;
+    char number[8];
+    std::snprintf(number, sizeof number, "-%03d", n);
+    const std::string name = stem + number + sjis_to_utf8(label) + ".prn";
     if (exists(name)) continue;
     if (::rename(temp.c_str(), name.c_str()) != 0) return false;
     if (printer_job_hook != nullptr) printer_job_hook(name);
     return true;
   }
   return false;
+}
+
+bool is_name_byte(uint8_t b) {
+  return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= 0xA1 && b <= 0xDF);
 }
 
 struct Mode {
@@ -343,6 +371,7 @@ File& File::operator=(File&& other) noexcept {
   target_ = std::move(other.target_);
   temp_ = std::move(other.temp_);
   printer_job_ = other.printer_job_;
+  job_label_ = std::move(other.job_label_);
   if (other.saving_) saving_.emplace();
   other.saving_.reset();
   other.target_.clear();
@@ -364,6 +393,7 @@ bool File::open(std::string_view dos_name, const char* mode_text) {
     if (mode.kind == 'r') return false;
     if (::mkdir(kPrintFolder, 0777) != 0 && errno != EEXIST) return false;
     target_ = printer_job_stem();
+    job_label_ = std::exchange(next_job_label, {});
     fp_ = open_temporary(std::string(kPrintFolder) + "/job", mode.plus, temp_);
     printer_job_ = fp_ != nullptr;
   } else if (mode.kind == 'w' && !is_special_file(host_path(dos_name))) {
@@ -415,12 +445,13 @@ bool File::close() {
   ok = std::fclose(fp_) == 0 && ok;
   fp_ = nullptr;
   if (!temp_.empty()) {
-    if (ok) ok = printer_job_ ? publish_printer_job(temp_, target_) : ::rename(temp_.c_str(), target_.c_str()) == 0;
+    if (ok) ok = printer_job_ ? publish_printer_job(temp_, target_, job_label_) : ::rename(temp_.c_str(), target_.c_str()) == 0;
     if (!ok) ::unlink(temp_.c_str());
   }
   target_.clear();
   temp_.clear();
   printer_job_ = false;
+  job_label_.clear();
   restore_size_ = -1;
   text_in_.reset();
   saving_.reset();
@@ -644,6 +675,30 @@ bool dos_rename(std::string_view from, std::string_view to) {
 bool dos_remove(std::string_view dos_name) { return ::unlink(host_path(dos_name).c_str()) == 0; }
 
 bool dos_mkdir(std::string_view dos_name) { return ::mkdir(host_path(dos_name).c_str(), 0777) == 0; }
+
+void name_next_printer_job(const std::vector<std::string>& parts) {
+  next_job_label.clear();
+  for (const std::string& part : parts) {
+    if (part.empty()) continue;
+    next_job_label += '-';
+    next_job_label += file_name_part(part);
+  }
+}
+
+std::string file_name_part(std::string_view sjis) {
+  std::string out;
+  for (size_t i = 0; i < sjis.size(); ++i) {
+    const uint8_t b = static_cast<uint8_t>(sjis[i]);
+    std::string utf8;
+    if (is_sjis_lead(b) && i + 1 < sjis.size() && utf8_of_sjis(sjis.substr(i, 2), utf8)) {
+      out += sjis.substr(i, 2);
+      ++i;
+      continue;
+    }
+    out += is_name_byte(b) ? static_cast<char>(b) : '_';
+  }
+  return out;
+}
 
 void set_printer_job_hook(PrinterJobHook hook) { printer_job_hook = hook; }
 

@@ -98,6 +98,7 @@ class File {
   std::string target_;  // for "w": the file the temporary replaces on close
   std::string temp_;
   bool printer_job_ = false;
+  std::string job_label_;  // "-<part>-<part>" of a printer job named before it was opened
   // From the first byte written until it is flushed or closed: a save under way.
   std::optional<SignalsHeld> saving_;
 };
@@ -115,6 +116,15 @@ std::vector<std::string> dos_find(std::string_view dos_pattern);
 
 // Folder of the working directory that receives the printer jobs.
 constexpr const char* kPrintFolder = "print";
+
+// Names the next printer job after what it is: print/YYYYMMDD-HHMMSS-NNN-<part>-<part>…
+// .prn, each part (Shift-JIS) as file_name_part leaves it, empty parts left out. The next
+// open of PRN takes the name; a job opened without one is print/YYYYMMDD-HHMMSS-NNN.prn.
+void name_next_printer_job(const std::vector<std::string>& parts);
+
+// A text (Shift-JIS) fit to stand in a file name: ASCII letters and digits, half-width
+// katakana and double-byte characters stay, every other byte becomes "_".
+std::string file_name_part(std::string_view sjis);
 
 // Called with the path of every finished printer job once it stands in the print folder
 // (the programs turn it into pages there); none by default.

@@ -8,6 +8,25 @@ namespace {
 
 constexpr uint16_t raw(uint8_t scan, uint8_t character) { return static_cast<uint16_t>(scan << 8 | character); }
 
+KeyWaitHook key_wait_hook = nullptr;
+bool in_key_wait_hook = false;
+
+// Kept across the hook's own key waits, and given back should the test backend's end of
+// script unwind through them.
+class InKeyWaitHook {
+ public:
+  InKeyWaitHook() { in_key_wait_hook = true; }
+  ~InKeyWaitHook() { in_key_wait_hook = false; }
+  InKeyWaitHook(const InKeyWaitHook&) = delete;
+  InKeyWaitHook& operator=(const InKeyWaitHook&) = delete;
+};
+
+void before_key_wait() {
+  if (key_wait_hook == nullptr || in_key_wait_hook) return;
+  const InKeyWaitHook in_hook;
+  key_wait_hook();
+}
+
 }  // namespace
 
 int console_code(KeyEvent e, bool field) {
@@ -65,6 +84,7 @@ bool is_control_code(uint8_t b) { return b < 0x20 || b == 0x7F; }
 // CR, TAB, ESC and the other control codes inside a paste never act as keys.
 KeyEvent Keyboard::next_key(bool text_wanted) {
   for (;;) {
+    before_key_wait();
     const KeyEvent e = host().wait_key();
     if (e.key == Key::PasteEnd) {
       dropping_paste_ = false;
@@ -75,6 +95,8 @@ KeyEvent Keyboard::next_key(bool text_wanted) {
     return e;
   }
 }
+
+void set_key_wait_hook(KeyWaitHook hook) { key_wait_hook = hook; }
 
 int Keyboard::next_code(bool text_wanted) {
   for (;;) {

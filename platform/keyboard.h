@@ -57,6 +57,12 @@ int console_code(KeyEvent e, bool field_assignment);
 // The raw reading: scan code in the high byte, character code in the low byte.
 uint16_t raw_code(KeyEvent e);
 
+// Called each time the program is about to wait for a key, before it waits: what came in
+// meanwhile (a background program's message) is said there. Its own key waits do not
+// call it again.
+using KeyWaitHook = void (*)();
+void set_key_wait_hook(KeyWaitHook hook);
+
 // Pasted text goes only where text is typed: getch and read_raw drop it, getch_text
 // hands it out like typed keys.
 class Keyboard {

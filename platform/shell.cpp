@@ -62,6 +62,11 @@ int wait_for(pid_t child) {
 
 }  // namespace
 
+std::string own_program_path(const std::string& dir, std::string_view word) {
+  const std::string name = own_program(dir, word);
+  return name.empty() ? std::string() : dir + name;
+}
+
 std::string program_dir() {
   char buf[4096];
   const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf);
@@ -113,8 +118,8 @@ int run_shell(const std::string& utf8_line) {
 
 int run_argv(const std::vector<std::string>& utf8_args, const std::string& dir) {
   if (utf8_args.empty() || utf8_args[0].empty()) return 127;
-  const std::string own = own_program(dir, utf8_args[0]);
-  const std::string program = own.empty() ? utf8_args[0] : dir + own;
+  const std::string own = own_program_path(dir, utf8_args[0]);
+  const std::string program = own.empty() ? utf8_args[0] : own;
   std::vector<char*> argv;
   for (const std::string& a : utf8_args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);

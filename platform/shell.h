@@ -12,6 +12,10 @@ namespace pc {
 // Directory of the running executable (from /proc/self/exe), with a trailing '/'.
 std::string program_dir();
 
+// The path of the executable in dir named like word in any letter case (the exact name
+// first, otherwise the smallest); empty when there is none.
+std::string own_program_path(const std::string& dir, std::string_view word);
+
 // When the first word of a UTF-8 command line names one of the files in dir
 // (compared without regard to ASCII case), that word is replaced by the file's
 // quoted full path; any other line comes back unchanged.

@@ -243,7 +243,8 @@ std::string font_file(const char* family, const std::string& usual) {
 
 // The PDF is drawn into a temporary beside it and renamed when whole, so a reader never
 // finds half a file and a failure leaves what was there.
-bool write_pdf(const Job& job, const std::vector<Page>& pages, const std::string& path, std::string& error) {
+bool write_pdf(const Job& job, const std::vector<Page>& pages, const std::string& path, std::string& error,
+               const std::string& title) {
   Font& f = font();
   if (!f.open(error)) return false;
   const std::string temp = path + ".part";
@@ -253,6 +254,7 @@ bool write_pdf(const Job& job, const std::vector<Page>& pages, const std::string
     error = "cannot write " + path;
     return false;
   }
+  if (!title.empty()) cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
   {
     std::unique_ptr<cairo_t, ContextDeleter> cr(cairo_create(surface.get()));
     for (const Page& p : pages) paint_page(cr.get(), f, job, p);
@@ -267,10 +269,11 @@ bool write_pdf(const Job& job, const std::vector<Page>& pages, const std::string
   return false;
 }
 
-bool render_job(std::string_view bytes, const std::string& path, Skipped& skipped, std::string& error) {
+bool render_job(std::string_view bytes, const std::string& path, Skipped& skipped, std::string& error,
+                const std::string& title) {
   Job job = parse_job(bytes);
   skipped = job.skipped;
-  return write_pdf(job, paginate(job), path, error);
+  return write_pdf(job, paginate(job), path, error, title);
 }
 
 void release_fonts() {

@@ -222,6 +222,8 @@ void Ryo::pdisp(const char* tketa, int rkflag) {
   insatukaisi(fgyo, retu);
   char today_text[16];
   todayis(today_text);
+  if (rkflag != 0) pc::name_next_printer_job({"献立", kondatename.c_str()});
+  else pc::name_next_printer_job({"料理", ryorigroupname[ryorigroupbango].c_str(), std::to_string(ryoribango)});
   pc::File prn;
   if (!open_printer(prn)) {
     say_message("PRNに書き込めません");

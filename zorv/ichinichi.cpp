@@ -283,6 +283,7 @@ void print_rows(Sheet& sheet, const Meal* meals) {
 bool print_sheet(const char* yymmdd, const Meal* meals, int umax) {
   int fgyo = 1, retu = 2;
   insatukaisi(fgyo, retu);
+  pc::name_next_printer_job({"一日献立", yymmdd});
   pc::File prn;
   if (!open_printer(prn)) {
     say_message("PRNに書き込めません");

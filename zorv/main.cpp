@@ -1,10 +1,9 @@
-#include "common/message.h"
+#include "common/insatu.h"
 #include "platform/terminal.h"
-#include "printer/hand_off.h"
 #include "zorv/zorv.h"
 
 int main() {
   pc::TerminalHost terminal;
-  printer::install_hand_off(say_message);
+  hand_printouts_to_vaxel_print();
   zorv_main();
 }

@@ -105,7 +105,9 @@ class Sheet {
       case pc::scan::kUp: up(); break;
       case pc::scan::kDown: down(); break;
       case pc::scan::kF3:
-        if (chupdisp(now_, n_)) klprint("print.tmp");
+        if (!chupdisp(now_, n_)) break;
+        pc::name_next_printer_job({"注文書", std::to_string(now_)});
+        klprint("print.tmp");
         break;
       default: break;
     }

@@ -68,9 +68,12 @@ bool write_whole(const std::string& path, Body&& body) {
   return false;
 }
 
+// The printout is named by its kind and subject.
 template <class Body>
-void print_report(Body&& body) {
-  if (write_whole(kPrintTmp, body)) lprint(kPrintTmp);
+void print_report(const char* kind, std::string_view subject, Body&& body) {
+  if (!write_whole(kPrintTmp, body)) return;
+  pc::name_next_printer_job({kind, std::string(subject)});
+  lprint(kPrintTmp);
 }
 
 // GRAPHFLG.TMP with the selection, then MAVG.DAT; the graph starts only on both.
@@ -152,7 +155,7 @@ void tukiheikin(int flag) {
     if (flag == 1) {
       start_graph(yymm, month_days);
     } else {
-      print_report([&](pc::File& wf) { month_report(wf, o, yymm, counts); });
+      print_report("月平均", yymm, [&](pc::File& wf) { month_report(wf, o, yymm, counts); });
     }
   }
 }
@@ -173,7 +176,7 @@ void kensakuheikin(int flag) {
     if (flag == 1) {
       start_graph(pattern, cmrgraphwrite);
     } else {
-      print_report([&](pc::File& wf) { searched_report(wf, o, pattern); });
+      print_report("検索平均", pattern, [&](pc::File& wf) { searched_report(wf, o, pattern); });
     }
   }
 }

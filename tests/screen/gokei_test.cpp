@@ -151,6 +151,7 @@ TEST_F(Sheets, ThePlanSheetIsOnePrinterJob) {
   oyakodon(host);
   Ryo r;
   r.pdisp("%18s %5.1lf", 1);
+  EXPECT_EQ(printout_names(), (std::vector<std::string>{u8(u8"001-献立-HA950215.prn")}));
   const std::string indent = "   ";
   const std::string want = " \r\n \r\n" + indent +
                            "=====1995/ 2/15(水) 昼食献立[HA950215] ===(作成日:Tue Nov 14 2023)==\r\n\r\n" + indent +
@@ -215,6 +216,7 @@ TEST_F(Sheets, TheDishSheetNamesItsGroupAndDish) {
   hyo.shokuhinbairitu[0] = 0;
   Ryo r;
   r.pdisp("%18s %5.1lf", 0);
+  EXPECT_EQ(printout_names(), (std::vector<std::string>{u8(u8"001-料理-主菜-12.prn")}));
   const std::string text = job();
   EXPECT_EQ(text.substr(0, 6), " \r\n \r\n");
   EXPECT_NE(text.find("   =====料理 [主菜]12,親子丼==(作成日:Tue Nov 14 2023)==\r\n\r\n"), std::string::npos);

@@ -99,6 +99,7 @@ class OneDay : public RyoriKitchen {
 TEST_F(OneDay, TheThreeMealsStandSideBySide) {
   TestHost host(Keys().text("950215"));
   EXPECT_TRUE(run_dkondate(host));
+  EXPECT_EQ(printout_names(), (std::vector<std::string>{u8(u8"001-一日献立-950215.prn")}));
   const std::vector<std::string> printed = jobs();
   ASSERT_EQ(printed.size(), 1u);
   EXPECT_EQ(printed[0], expected("ichinichi_day.prn"));

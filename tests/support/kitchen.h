@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -42,6 +43,16 @@ class Kitchen : public testing::Test {
   static std::string get_host(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // The names of the printer jobs (UTF-8), each after its YYYYMMDD-HHMMSS-, in order.
+  static std::vector<std::string> printout_names() {
+    std::vector<std::string> names;
+    if (!std::filesystem::exists(pc::kPrintFolder)) return names;
+    for (const auto& e : std::filesystem::directory_iterator(pc::kPrintFolder)) {
+      names.push_back(e.path().filename().string().substr(16));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
   }
   // Files of the data directory; names and contents are Shift-JIS bytes.
   static void put(const std::string& name, const std::string& bytes) { put_host(pc::host_path("data\\" + name), bytes); }

@@ -462,4 +462,34 @@ TEST_F(DosFile, EachPrintoutIsOneJobFile) {
   EXPECT_EQ(entries(), (Lines{pc::kPrintFolder}));
 }
 
+// A job named before it is opened says what it is after its number; what a file name
+// cannot hold becomes "_", as in the graphs' names; the name serves one job only.
+TEST_F(DosFile, AJobNamedBeforeItIsOpenedSaysWhatItIs) {
+  pc::test::TestHost host;
+  const struct {
+    std::vector<std::string> parts;  // Shift-JIS
+    std::u8string_view tail;         // after YYYYMMDD-HHMMSS-
+  } cases[] = {
+      {{"献立", "HS261001"}, u8"001-献立-HS261001.prn"},
+      {{"料理", "主菜", "3"}, u8"002-料理-主菜-3.prn"},
+      {{"一日献立", "261010"}, u8"003-一日献立-261010.prn"},
+      {{"月平均", "2610"}, u8"004-月平均-2610.prn"},
+      {{"検索平均", "??2610*"}, u8"005-検索平均-__2610_.prn"},
+      {{"注文書", "0"}, u8"006-注文書-0.prn"},
+      {{"献立", "a/b c.-\\"}, u8"007-献立-a_b_c___.prn"},
+      {{"料理", "ﾒﾆｭｰ", ""}, u8"008-料理-ﾒﾆｭｰ.prn"},
+      {{}, u8"009.prn"},
+  };
+  for (const auto& c : cases) {
+    if (!c.parts.empty()) pc::name_next_printer_job(c.parts);
+    pc::File prn;
+    ASSERT_TRUE(prn.open("PRN", "wb"));
+    EXPECT_TRUE(prn.close());
+  }
+  const Lines jobs = entries(pc::kPrintFolder);
+  ASSERT_EQ(jobs.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(jobs[i].substr(16), pc::test::u8(cases[i].tail)) << i;
+  EXPECT_TRUE(is_job_name(jobs.back(), "009")) << jobs.back();
+}
+
 }  // namespace

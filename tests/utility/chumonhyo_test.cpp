@@ -236,6 +236,7 @@ TEST_F(Sheet, ANameIsCutToTwentyBytesOnACharacter) {
   sheet(0, {order('H', 215, 1, 80, 50), order('H', 215, 2, 80, 50)});
   TestHost host(Keys().key(Key::F3).text("\033"));
   EXPECT_TRUE(show(0, host));
+  EXPECT_EQ(printout_names(), (std::vector<std::string>{u8(u8"001-注文書-0.prn")}));
   EXPECT_EQ(pages[0][0], shown(u8"0215 昼", u8"1ａｂｃｄｅｆｇｈｉ", 19, u8(u8"   4.0kg  400   1600")));
   EXPECT_EQ(pages[0][1], shown(u8"0215 昼", u8"ＡＢＣＤＥＦＧＨＩＪ", 20, "     4.0  300   1200"));
   const std::string tmp = get_host("print.tmp");

@@ -116,6 +116,7 @@ TEST_F(Averages, TheMonthlyReportPrintsEveryNutrientFromThePrintOrigin) {
   fixture_month();
   TestHost host(Keys().text("9502\r\r"));
   EXPECT_TRUE(run(tukiheikin, 0, host));
+  EXPECT_EQ(printout_names(), (std::vector<std::string>{u8(u8"001-月平均-9502.prn")}));
   const std::vector<std::string> printed = jobs();
   ASSERT_EQ(printed.size(), 1u);
   EXPECT_EQ(printed[0], expected("tukiheikin.prn"));
@@ -189,6 +190,7 @@ TEST_F(Averages, TheSearchedReportLeavesOutHiddenNutrients) {
   fixture_month();
   TestHost host(Keys().text("?G9502*\r\r"));
   EXPECT_TRUE(run(kensakuheikin, 0, host));
+  EXPECT_EQ(printout_names(), (std::vector<std::string>{u8(u8"001-検索平均-_G9502_.prn")}));
   const std::vector<std::string> printed = jobs();
   ASSERT_EQ(printed.size(), 1u);
   EXPECT_EQ(printed[0], expected("kensakuheikin.prn"));

@@ -1,12 +1,31 @@
 // vaxel-print JOB...: each printer job file becomes a PDF of the same name beside it.
+// vaxel-print --hand-off JOB: what the working programs start for each printout they
+// finish: the PDF, then the print command of PRINTER.ENV; what failed is one line on
+// standard error (UTF-8), which the program that started it shows.
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "platform/sjis.h"
+#include "printer/hand_off.h"
 #include "printer/pdf.h"
 
 namespace {
+
+// For tests only: while the file VAXEL_PRINT_HOLD names does not exist, the hand-off
+// waits (a minute at most) before it renders, so a test sees the working program go on
+// before the PDF is there.
+void held_by_test() {
+  const char* hold = std::getenv("VAXEL_PRINT_HOLD");
+  if (hold == nullptr || *hold == '\0') return;
+  constexpr int kChecks = 6000;
+  for (int i = 0; i < kChecks && ::access(hold, F_OK) != 0; ++i) ::usleep(10 * 1000);
+}
 
 bool read_all(const std::string& path, std::string& bytes) {
   std::ifstream in(path, std::ios::binary);
@@ -15,25 +34,16 @@ bool read_all(const std::string& path, std::string& bytes) {
   return !in.bad();
 }
 
-std::string pdf_path(const std::string& job) {
-  size_t slash = job.find_last_of('/');
-  size_t dot = job.find_last_of('.');
-  bool has_extension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
-  std::string out = has_extension ? job.substr(0, dot) : job;
-  out += ".pdf";
-  return out;
-}
-
 bool print_one(const std::string& job) {
   std::string bytes;
   if (!read_all(job, bytes)) {
     std::fprintf(stderr, "vaxel-print: cannot read %s\n", job.c_str());
     return false;
   }
-  std::string pdf = pdf_path(job);
+  const std::string pdf = printer::pdf_of(job);
   printer::Skipped skipped;
   std::string error;
-  if (!printer::render_job(bytes, pdf, skipped, error)) {
+  if (!printer::render_job(bytes, pdf, skipped, error, printer::printout_title(job))) {
     std::fprintf(stderr, "vaxel-print: %s: %s\n", job.c_str(), error.c_str());
     return false;
   }
@@ -42,9 +52,18 @@ bool print_one(const std::string& job) {
   return true;
 }
 
+int hand_off(const std::string& job) {
+  held_by_test();
+  const std::string failed = printer::hand_off(job);
+  if (failed.empty()) return 0;
+  std::fprintf(stderr, "%s\n", pc::sjis_to_utf8(failed).c_str());
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--hand-off") == 0) return hand_off(argv[2]);
   if (argc < 2) {
     std::fprintf(stderr, "usage: vaxel-print JOB...\n");
     return 2;
