@@ -6,7 +6,7 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VAXEL_RELEASE_BUILD:-$root/build-release}
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVAXEL_TESTS=OFF >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVAXEL_TESTS=OFF -DVAXEL_BENCH=ON >/dev/null
 cmake --build "$build" -j2 --target process_bench >/dev/null
 "$build/bin/process_bench" --benchmark_filter="${1:-.}" --benchmark_repetitions=5 \
   --benchmark_report_aggregates_only=true --benchmark_display_aggregates_only=true |
