@@ -279,6 +279,7 @@ void remove_temporaries_in(const std::string& folder) {
     struct stat st;
     if (is_temporary_name(name) && ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
   }
+  forget_listings();
 }
 
 Journal finish_journal_at(const std::string& dir) {
@@ -290,7 +291,9 @@ Journal finish_journal_at(const std::string& dir) {
   const SignalsHeld held;
   bool ok = true;
   for (const JournalStep& s : steps) ok = finish_step(dir, s) && ok;
-  if (!ok || ::unlink(path.c_str()) != 0) return Journal::Unfinished;
+  ok = ok && ::unlink(path.c_str()) == 0;
+  forget_listings();
+  if (!ok) return Journal::Unfinished;
   return Journal::Finished;
 }
 
@@ -361,6 +364,7 @@ void Commit::append(std::string_view dos_name, std::string_view bytes, long reco
 
 bool Commit::commit() {
   const bool done = commit_set();
+  forget_listings();
   held_.reset();
   return done;
 }
@@ -460,6 +464,7 @@ void Commit::abandon() {
   }
   files_.clear();
   steps_.clear();
+  forget_listings();
 }
 
 bool read_journal(std::string_view bytes, std::vector<JournalStep>& steps) {

@@ -10,6 +10,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -41,14 +42,27 @@ using DirHandle = std::unique_ptr<DIR, DirCloser>;
 
 DirHandle open_dir(const std::string& dir) { return DirHandle(::opendir(dir.empty() ? "." : dir.c_str())); }
 
+// The directories listed for letter-case look-ups, by the path resolve_case gives them:
+// one listing a directory a command. Forgotten whenever they may be stale.
+std::map<std::string, std::vector<std::string>> listings;
+
+// The names of dir, listed once until forgotten; nullptr when it cannot be listed.
+const std::vector<std::string>* listing(const std::string& dir) {
+  if (const auto it = listings.find(dir); it != listings.end()) return &it->second;
+  DirHandle d = open_dir(dir);
+  if (!d) return nullptr;
+  std::vector<std::string> names;
+  while (const dirent* e = ::readdir(d.get())) names.emplace_back(e->d_name);
+  return &listings.emplace(dir, std::move(names)).first->second;
+}
+
 // The entry of dir equal to name without regard to ASCII case; the smallest such
 // name when several are, so the choice does not depend on the directory order.
 std::string entry_ignoring_case(const std::string& dir, std::string_view name) {
   std::string found;
-  DirHandle d = open_dir(dir);
-  if (!d) return found;
-  while (const dirent* e = ::readdir(d.get())) {
-    const std::string_view entry = e->d_name;
+  const std::vector<std::string>* entries = listing(dir);
+  if (entries == nullptr) return found;
+  for (const std::string& entry : *entries) {
     if (!equal_ignoring_ascii_case(entry, name)) continue;
     if (found.empty() || entry < found) found = entry;
   }
@@ -124,6 +138,7 @@ void remove_stale_temporaries(const std::string& dir, const std::string& stem) {
     }
   }
   for (const std::string& name : stale) ::unlink((dir + "/" + name).c_str());
+  if (!stale.empty()) forget_listings();
 }
 
 // A device or a pipe is written as it is: replacing it by a renamed file would take it
@@ -142,6 +157,7 @@ std::FILE* open_temporary(const std::string& target, bool plus, std::string& tem
   std::string name = parent_dir(target) + "/" + stem + "XXXXXX";
   const int fd = ::mkstemp(name.data());
   if (fd < 0) return nullptr;
+  forget_listings();
   std::FILE* fp = nullptr;
   if (::fchmod(fd, new_file_mode(target)) == 0) fp = ::fdopen(fd, plus ? "w+b" : "wb");
   if (!fp) {
@@ -371,6 +387,7 @@ bool File::open(std::string_view dos_name, const char* mode_text) {
     fp_ = open_temporary(target_, mode.plus, temp_);
   } else {
     fp_ = std::fopen(host_path(dos_name).c_str(), binary_fopen_mode(mode));
+    if (fp_ && mode.kind != 'r') forget_listings();
     if (fp_ && (mode.kind == 'a' || mode.plus)) restore_size_ = open_file_size(fp_);
   }
   if (!fp_) {
@@ -417,6 +434,7 @@ bool File::close() {
   if (!temp_.empty()) {
     if (ok) ok = printer_job_ ? publish_printer_job(temp_, target_) : ::rename(temp_.c_str(), target_.c_str()) == 0;
     if (!ok) ::unlink(temp_.c_str());
+    forget_listings();
   }
   target_.clear();
   temp_.clear();
@@ -437,6 +455,7 @@ bool File::close_held(std::string& temp, std::string& target) {
     target = target_;
   } else {
     ::unlink(temp_.c_str());
+    forget_listings();
   }
   target_.clear();
   temp_.clear();
@@ -638,12 +657,24 @@ bool file_exists(std::string_view dos_name) { return exists(host_path(dos_name))
 bool dos_rename(std::string_view from, std::string_view to) {
   const std::string target = host_path(to);
   if (exists(target)) return false;
-  return ::rename(host_path(from).c_str(), target.c_str()) == 0;
+  const bool renamed = ::rename(host_path(from).c_str(), target.c_str()) == 0;
+  forget_listings();
+  return renamed;
 }
 
-bool dos_remove(std::string_view dos_name) { return ::unlink(host_path(dos_name).c_str()) == 0; }
+bool dos_remove(std::string_view dos_name) {
+  const bool removed = ::unlink(host_path(dos_name).c_str()) == 0;
+  forget_listings();
+  return removed;
+}
 
-bool dos_mkdir(std::string_view dos_name) { return ::mkdir(host_path(dos_name).c_str(), 0777) == 0; }
+bool dos_mkdir(std::string_view dos_name) {
+  const bool made = ::mkdir(host_path(dos_name).c_str(), 0777) == 0;
+  forget_listings();
+  return made;
+}
+
+void forget_listings() { listings.clear(); }
 
 void set_printer_job_hook(PrinterJobHook hook) { printer_job_hook = hook; }
 

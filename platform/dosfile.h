@@ -30,6 +30,11 @@ class SignalsHeld {
 // ("A:\DATA\", "\DATA\") is rooted at the start directory, less its last components
 // where they equal the path's first ones; host paths ("/srv/...") stay as they are.
 std::string host_path(std::string_view dos_name);
+// The look-ups list each directory once and keep the listing until this is called: at
+// every key wait, after a child program, and whenever this process creates, renames or
+// removes a name, so that no listing is used across user actions or after a change. The
+// programs never change their working directory; whatever does must call it too.
+void forget_listings();
 
 class File {
  public:

@@ -26,6 +26,7 @@ class Kitchen : public testing::Test {
     dir_ = tmpl;
     old_cwd_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
+    pc::forget_listings();  // the listings kept are of the directory left
     std::filesystem::create_directory("data");
     put_host("DATA.ENV", "data\\\r\n");
     ev = Env();
@@ -33,6 +34,7 @@ class Kitchen : public testing::Test {
   }
   void TearDown() override {
     std::filesystem::current_path(old_cwd_);
+    pc::forget_listings();  // the listings kept are of the directory left
     std::filesystem::remove_all(dir_);
   }
 
