@@ -359,11 +359,13 @@ File& File::operator=(File&& other) noexcept {
   target_ = std::move(other.target_);
   temp_ = std::move(other.temp_);
   printer_job_ = other.printer_job_;
+  scratch_ = other.scratch_;
   if (other.saving_) saving_.emplace();
   other.saving_.reset();
   other.target_.clear();
   other.temp_.clear();
   other.printer_job_ = false;
+  other.scratch_ = false;
   return *this;
 }
 
@@ -398,6 +400,12 @@ bool File::open(std::string_view dos_name, const char* mode_text) {
   return fp_ != nullptr;
 }
 
+bool File::open_scratch(std::string_view dos_name) {
+  if (!open(dos_name, "w")) return false;
+  scratch_ = true;
+  return true;
+}
+
 bool File::open_memory(std::string_view bytes, const char* mode_text) {
   close();
   Mode mode;
@@ -427,7 +435,7 @@ void File::cut_back() {
 bool File::close() {
   if (!fp_) return false;
   bool ok = !error_ && std::fflush(fp_) == 0 && !std::ferror(fp_);
-  if (ok && !temp_.empty()) ok = ::fsync(::fileno(fp_)) == 0;
+  if (ok && !temp_.empty() && !printer_job_ && !scratch_) ok = ::fsync(::fileno(fp_)) == 0;
   if (!ok) cut_back();
   ok = std::fclose(fp_) == 0 && ok;
   fp_ = nullptr;
@@ -439,6 +447,7 @@ bool File::close() {
   target_.clear();
   temp_.clear();
   printer_job_ = false;
+  scratch_ = false;
   restore_size_ = -1;
   text_in_.reset();
   saving_.reset();
@@ -481,6 +490,7 @@ bool File::truncate(long size) {
 int File::peek_text() {
   TextIn& in = *text_in_;
   if (in.at == in.end) {
+    if (eof_) return EOF;  // the end was met: asking again would only read it again
     if (!in.bytes) in.bytes = std::make_unique_for_overwrite<char[]>(kTextBlock);
     in.at = 0;
     in.end = std::fread(in.bytes.get(), 1, kTextBlock, fp_);
@@ -678,16 +688,17 @@ void forget_listings() { listings.clear(); }
 
 void set_printer_job_hook(PrinterJobHook hook) { printer_job_hook = hook; }
 
+bool dos_match(std::string_view name_pattern, std::string_view name) { return wildcard_match(name_pattern, name); }
+
 std::vector<std::string> dos_find(std::string_view dos_pattern) {
   const size_t dir_length = directory_length(dos_pattern);
   const std::string dir = dir_length > 0 ? host_path(dos_pattern.substr(0, dir_length)) : std::string();
   const std::string_view name_pattern = dos_pattern.substr(dir_length);
   std::vector<std::string> names;
-  DirHandle d = open_dir(dir);
-  if (!d) return names;
+  const std::vector<std::string>* entries = listing(dir);
+  if (entries == nullptr) return names;
   const std::string prefix = dir.empty() || dir.back() == '/' ? dir : dir + "/";
-  while (const dirent* e = ::readdir(d.get())) {
-    const std::string host_name = e->d_name;
+  for (const std::string& host_name : *entries) {
     std::string sjis_name = utf8_to_sjis(host_name);
     if (sjis_to_utf8(sjis_name) != host_name) continue;
     if (!wildcard_match(name_pattern, sjis_name)) continue;

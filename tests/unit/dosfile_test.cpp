@@ -272,19 +272,22 @@ TEST_F(DosFile, ShiftJisNamesBecomeUtf8HostNames) {
   EXPECT_EQ(entries(u8(u8"表")), (Lines{u8(u8"表.DAT")}));
 }
 
+// A scratch file is a rewrite but for the wait for the disk.
 TEST_F(DosFile, RewriteReplacesTheOldFileOnlyOnClose) {
-  put("A.DAT", "old\r\n");
-  {
-    pc::File f;
-    ASSERT_TRUE(f.open("a.dat", "w"));
-    EXPECT_TRUE(f.puts("new\n"));
-    EXPECT_EQ(get("A.DAT"), "old\r\n");
-    pc::File moved = std::move(f);
-    EXPECT_FALSE(f.is_open());
-    EXPECT_TRUE(moved.puts("more\n"));
-  }  // the destructor closes
-  EXPECT_EQ(get("A.DAT"), "new\r\nmore\r\n");
-  EXPECT_EQ(entries(), (Lines{"A.DAT"}));
+  for (const bool scratch : {false, true}) {
+    put("A.DAT", "old\r\n");
+    {
+      pc::File f;
+      ASSERT_TRUE(scratch ? f.open_scratch("a.dat") : f.open("a.dat", "w"));
+      EXPECT_TRUE(f.puts("new\n"));
+      EXPECT_EQ(get("A.DAT"), "old\r\n");
+      pc::File moved = std::move(f);
+      EXPECT_FALSE(f.is_open());
+      EXPECT_TRUE(moved.puts("more\n"));
+    }  // the destructor closes
+    EXPECT_EQ(get("A.DAT"), "new\r\nmore\r\n") << scratch;
+    EXPECT_EQ(entries(), (Lines{"A.DAT"})) << scratch;
+  }
 }
 
 TEST_F(DosFile, ADeviceOrAPipeIsWrittenNotReplaced) {
