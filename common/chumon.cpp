@@ -144,7 +144,11 @@ void read_chu_at(pc::File& f, int n) {
 void ChumonTable::load() {
   bytes_.clear();
   pc::File f;
-  if (!f.open(chumon_path(), "rb")) return;
+  if (f.open(chumon_path(), "rb")) load(f);
+}
+
+void ChumonTable::load(pc::File& f) {
+  bytes_.clear();
   char buf[65536];
   for (size_t n; (n = f.read(buf, sizeof buf)) > 0;) bytes_.append(buf, n);
 }

@@ -63,6 +63,8 @@ class ChumonTable {
  public:
   // A missing file gives a table of no records.
   void load();
+  // The records of an open file ("rb"), from where it stands.
+  void load(pc::File& f);
   // Record n as read_chu_at gives it: an empty record when the file holds no whole one.
   Chu at(int n) const;
 
