@@ -43,17 +43,21 @@ using DirHandle = std::unique_ptr<DIR, DirCloser>;
 DirHandle open_dir(const std::string& dir) { return DirHandle(::opendir(dir.empty() ? "." : dir.c_str())); }
 
 // The directories listed for letter-case look-ups, by the path resolve_case gives them:
-// one listing a directory a command. Forgotten whenever they may be stale.
-std::map<std::string, std::vector<std::string>> listings;
+// one listing a directory a command. Forgotten whenever they may be stale; never
+// destroyed, as files closed at exit forget them too.
+std::map<std::string, std::vector<std::string>>& listings() {
+  static auto* kept = new std::map<std::string, std::vector<std::string>>;
+  return *kept;
+}
 
 // The names of dir, listed once until forgotten; nullptr when it cannot be listed.
 const std::vector<std::string>* listing(const std::string& dir) {
-  if (const auto it = listings.find(dir); it != listings.end()) return &it->second;
+  if (const auto it = listings().find(dir); it != listings().end()) return &it->second;
   DirHandle d = open_dir(dir);
   if (!d) return nullptr;
   std::vector<std::string> names;
   while (const dirent* e = ::readdir(d.get())) names.emplace_back(e->d_name);
-  return &listings.emplace(dir, std::move(names)).first->second;
+  return &listings().emplace(dir, std::move(names)).first->second;
 }
 
 // The entry of dir equal to name without regard to ASCII case; the smallest such
@@ -684,7 +688,7 @@ bool dos_mkdir(std::string_view dos_name) {
   return made;
 }
 
-void forget_listings() { listings.clear(); }
+void forget_listings() { listings().clear(); }
 
 void set_printer_job_hook(PrinterJobHook hook) { printer_job_hook = hook; }
 
