@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "bench/big_kitchen.h"
 #include "bench/demo_kitchen.h"
 #include "common/cmrname.h"
 #include "kurvex/gamen.h"
@@ -20,6 +21,12 @@ class GraphKitchen : public DemoKitchen {
   GraphKitchen() { std::ofstream("data/GRAPHFLG.TMP", std::ios::binary) << "??2610*\r\n"; }
 };
 
+// A month of 92 plans of 59 rows, with the same selection.
+class BigGraphKitchen : public BigKitchen {
+ public:
+  BigGraphKitchen() { std::ofstream("data/GRAPHFLG.TMP", std::ios::binary) << "??2610*\r\n"; }
+};
+
 Gurafu loaded() {
   Gurafu g;
   bool fatal = false;
@@ -29,6 +36,13 @@ Gurafu loaded() {
 
 void BM_LoadMonthOfPlans(benchmark::State& state) {
   GraphKitchen kitchen;
+  pc::test::TestHost host;
+  for (auto _ : state) benchmark::DoNotOptimize(loaded());
+  state.counters["plans"] = cmrcount();
+}
+
+void BM_LoadMonthOf92Plans(benchmark::State& state) {
+  BigGraphKitchen kitchen;
   pc::test::TestHost host;
   for (auto _ : state) benchmark::DoNotOptimize(loaded());
   state.counters["plans"] = cmrcount();
@@ -49,6 +63,7 @@ void BM_SvgText(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LoadMonthOfPlans)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadMonthOf92Plans)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawPage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SvgText)->Unit(benchmark::kMicrosecond);
 

@@ -141,6 +141,23 @@ void read_chu_at(pc::File& f, int n) {
   ch = unpack_chu(bytes);
 }
 
+void ChumonTable::load() {
+  bytes_.clear();
+  pc::File f;
+  if (f.open(chumon_path(), "rb")) load(f);
+}
+
+void ChumonTable::load(pc::File& f) {
+  bytes_.clear();
+  char buf[65536];
+  for (size_t n; (n = f.read(buf, sizeof buf)) > 0;) bytes_.append(buf, n);
+}
+
+Chu ChumonTable::at(int n) const {
+  if (n < 1 || static_cast<size_t>(chu_offset(n)) + kChuSize > bytes_.size()) return Chu{};
+  return unpack_chu(reinterpret_cast<const uint8_t*>(bytes_.data()) + chu_offset(n));
+}
+
 void chumondataload(int* mbango, int& tan, float& tkansan, FixedStr<5>& sketa, FixedStr<5>& stani, int& sflag,
                     int& nkubun, int shokuhinbango) {
   load_record(shokuhinbango);

@@ -58,6 +58,20 @@ extern Chu ch;
 // Record n into ch from an open CHUMON.DAT; an empty record when it is not there.
 void read_chu_at(pc::File& f, int n);
 
+// CHUMON.DAT read whole at once, for work that looks up the records of many foods.
+class ChumonTable {
+ public:
+  // A missing file gives a table of no records.
+  void load();
+  // The records of an open file ("rb"), from where it stands.
+  void load(pc::File& f);
+  // Record n as read_chu_at gives it: an empty record when the file holds no whole one.
+  Chu at(int n) const;
+
+ private:
+  std::string bytes_;
+};
+
 void chumondataload(int* mbango, int& tan, float& tkansan, FixedStr<5>& sketa, FixedStr<5>& stani, int& sflag,
                     int& nkubun, int shokuhinbango);
 // The saves return false after telling why: "%sに書き込めません", or once a run

@@ -30,21 +30,23 @@ bool same_meal_and_date(std::string_view a, std::string_view b) {
 
 int sign(int v) { return (v > 0) - (v < 0); }
 
-}  // namespace
+std::vector<std::string> listed;  // by the last cmrnameload, in the listing's order
 
-int cmrcount() { return std::clamp(cmrmax + 1, 0, kCmrNameMax); }
+std::string cmr_name(std::string_view name) {
+  std::string file(name);
+  file += ".CMR";
+  return file;
+}
 
-int cmrnameload(std::string_view yymmdd) {
+bool refused(std::string_view yymmdd) {
   finish_saves();
-  if (!namae_ok(yymmdd)) {
-    locate(kMessageX, kNoMatchY, 0);
-    report_bad_namae(yymmdd);
-    return 1;
-  }
-  std::string pattern = datapath("KONDATE\\");
-  pattern += yymmdd;
-  pattern += ".CMR";
-  const std::vector<std::string> names = plan_names(pattern, ".CMR");
+  if (namae_ok(yymmdd)) return false;
+  locate(kMessageX, kNoMatchY, 0);
+  report_bad_namae(yymmdd);
+  return true;
+}
+
+int take(std::string_view yymmdd, const std::vector<std::string>& names) {
   if (names.empty()) {
     // Blanks to the end of the line wipe what a longer message of an earlier search left.
     char text[128];
@@ -60,6 +62,26 @@ int cmrnameload(std::string_view yymmdd) {
   pc::con_printf("検索結果が%dを越えました.", kCmrNameMax);
   pc::sleep_seconds(1);
   return 1;
+}
+
+}  // namespace
+
+int cmrcount() { return std::clamp(cmrmax + 1, 0, kCmrNameMax); }
+
+int cmrnameload(std::string_view yymmdd) {
+  if (refused(yymmdd)) return 1;
+  listed = plan_names(datapath("KONDATE\\") + cmr_name(yymmdd), ".CMR");
+  return take(yymmdd, listed);
+}
+
+int cmrnameload_listed(std::string_view yymmdd) {
+  if (refused(yymmdd)) return 1;
+  std::vector<std::string> names;
+  const std::string pattern = cmr_name(yymmdd);
+  for (const std::string& name : listed) {
+    if (pc::dos_match(pattern, cmr_name(name))) names.push_back(name);
+  }
+  return take(yymmdd, names);
 }
 
 int cmrnamesort() {

@@ -24,6 +24,9 @@ int cmrcount();
 // text). 0 when it listed them; 1, said, when the pattern could lead out of KONDATE\,
 // when nothing matches, or when more than 93 match (the first 93 stay listed).
 int cmrnameload(std::string_view yymmdd);
+// The same for a pattern that matches only plans of the last cmrnameload's pattern (a meal
+// of the month listed): taken from that listing, in its order, without listing again.
+int cmrnameload_listed(std::string_view yymmdd);
 // Sorts the list and says every pair of neighbours of one meal and date; 1 when there
 // was one.
 int cmrnamesort();

@@ -74,7 +74,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     read_chumon_bango(kdt, "KONDATE\\B1940512.KDT", k);
     chumon_merge(k);
     check_rows(k);
-    check_lines(chumon_lines("B1940512", k), k);
+    static const ChumonTable shops = [] {
+      ChumonTable t;
+      t.load();
+      return t;
+    }();
+    check_lines(chumon_lines("B1940512", k, shops), k);
   });
   return 0;
 }

@@ -108,11 +108,11 @@ bool cut_back(const std::string& path, long length) {
 enum class Appended { Done, NotOpened, NotWritten };
 
 // The whole records of a file (of length whole, -1 when it was not there) and the bytes
-// after them.
-Appended append_to(const std::string& path, long whole, std::string_view bytes) {
+// after them; a file of size bytes that holds only whole records is not cut first.
+Appended append_to(const std::string& path, long whole, long size, std::string_view bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   if (fd < 0) return Appended::NotOpened;
-  bool ok = whole < 0 || ::ftruncate(fd, whole) == 0;
+  bool ok = whole < 0 || whole == size || ::ftruncate(fd, whole) == 0;
   ok = ok && write_all(fd, bytes);
   ok = ::close(fd) == 0 && ok;
   return ok ? Appended::Done : Appended::NotWritten;
@@ -279,6 +279,7 @@ void remove_temporaries_in(const std::string& folder) {
     struct stat st;
     if (is_temporary_name(name) && ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
   }
+  forget_listings();
 }
 
 Journal finish_journal_at(const std::string& dir) {
@@ -290,7 +291,9 @@ Journal finish_journal_at(const std::string& dir) {
   const SignalsHeld held;
   bool ok = true;
   for (const JournalStep& s : steps) ok = finish_step(dir, s) && ok;
-  if (!ok || ::unlink(path.c_str()) != 0) return Journal::Unfinished;
+  ok = ok && ::unlink(path.c_str()) == 0;
+  forget_listings();
+  if (!ok) return Journal::Unfinished;
   return Journal::Finished;
 }
 
@@ -313,6 +316,7 @@ struct Commit::Step {
   File* file = nullptr;  // the rewrite whose temporary becomes step.from
   std::string bytes;     // appended
   long record_size = 1;
+  long size = -1;        // of the file before the appends
 };
 
 Commit::Commit(std::string_view dos_dir) : dir_(host_path(dos_dir)), dos_dir_(dos_dir) { held_.emplace(); }
@@ -361,6 +365,7 @@ void Commit::append(std::string_view dos_name, std::string_view bytes, long reco
 
 bool Commit::commit() {
   const bool done = commit_set();
+  forget_listings();
   held_.reset();
   return done;
 }
@@ -425,8 +430,8 @@ bool Commit::commit_appends() {
   std::vector<JournalStep> journal(steps_.size());
   for (size_t k = 0; k < steps_.size() && !failed_; ++k) {
     Step& s = steps_[k];
-    const long size = host_size(s.step.to);
-    s.step.length = size < 0 ? -1 : size - size % s.record_size;
+    s.size = host_size(s.step.to);
+    s.step.length = s.size < 0 ? -1 : s.size - s.size % s.record_size;
     if (!journal_step(s, journal[k])) fail(s.dos_name);
   }
   if (!failed_ && !write_journal(dir_, journal)) fail(journal_dos_name());
@@ -438,7 +443,7 @@ bool Commit::commit_appends() {
   size_t done = 0;
   for (; done < steps_.size() && !failed_; ++done) {
     const Step& s = steps_[done];
-    const Appended appended = append_to(s.step.to, s.step.length, s.bytes);
+    const Appended appended = append_to(s.step.to, s.step.length, s.size, s.bytes);
     if (appended != Appended::Done) fail(s.dos_name, appended == Appended::NotOpened);
     step_done("append");
   }
@@ -460,6 +465,7 @@ void Commit::abandon() {
   }
   files_.clear();
   steps_.clear();
+  forget_listings();
 }
 
 bool read_journal(std::string_view bytes, std::vector<JournalStep>& steps) {

@@ -10,6 +10,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -41,14 +42,31 @@ using DirHandle = std::unique_ptr<DIR, DirCloser>;
 
 DirHandle open_dir(const std::string& dir) { return DirHandle(::opendir(dir.empty() ? "." : dir.c_str())); }
 
+// The directories listed for letter-case look-ups, by the path resolve_case gives them:
+// one listing a directory a command. Forgotten whenever they may be stale; never
+// destroyed, as files closed at exit forget them too.
+std::map<std::string, std::vector<std::string>>& listings() {
+  static auto* kept = new std::map<std::string, std::vector<std::string>>;
+  return *kept;
+}
+
+// The names of dir, listed once until forgotten; nullptr when it cannot be listed.
+const std::vector<std::string>* listing(const std::string& dir) {
+  if (const auto it = listings().find(dir); it != listings().end()) return &it->second;
+  DirHandle d = open_dir(dir);
+  if (!d) return nullptr;
+  std::vector<std::string> names;
+  while (const dirent* e = ::readdir(d.get())) names.emplace_back(e->d_name);
+  return &listings().emplace(dir, std::move(names)).first->second;
+}
+
 // The entry of dir equal to name without regard to ASCII case; the smallest such
 // name when several are, so the choice does not depend on the directory order.
 std::string entry_ignoring_case(const std::string& dir, std::string_view name) {
   std::string found;
-  DirHandle d = open_dir(dir);
-  if (!d) return found;
-  while (const dirent* e = ::readdir(d.get())) {
-    const std::string_view entry = e->d_name;
+  const std::vector<std::string>* entries = listing(dir);
+  if (entries == nullptr) return found;
+  for (const std::string& entry : *entries) {
     if (!equal_ignoring_ascii_case(entry, name)) continue;
     if (found.empty() || entry < found) found = entry;
   }
@@ -124,6 +142,7 @@ void remove_stale_temporaries(const std::string& dir, const std::string& stem) {
     }
   }
   for (const std::string& name : stale) ::unlink((dir + "/" + name).c_str());
+  if (!stale.empty()) forget_listings();
 }
 
 // A device or a pipe is written as it is: replacing it by a renamed file would take it
@@ -142,6 +161,7 @@ std::FILE* open_temporary(const std::string& target, bool plus, std::string& tem
   std::string name = parent_dir(target) + "/" + stem + "XXXXXX";
   const int fd = ::mkstemp(name.data());
   if (fd < 0) return nullptr;
+  forget_listings();
   std::FILE* fp = nullptr;
   if (::fchmod(fd, new_file_mode(target)) == 0) fp = ::fdopen(fd, plus ? "w+b" : "wb");
   if (!fp) {
@@ -372,11 +392,13 @@ File& File::operator=(File&& other) noexcept {
   temp_ = std::move(other.temp_);
   printer_job_ = other.printer_job_;
   job_label_ = std::move(other.job_label_);
+  scratch_ = other.scratch_;
   if (other.saving_) saving_.emplace();
   other.saving_.reset();
   other.target_.clear();
   other.temp_.clear();
   other.printer_job_ = false;
+  other.scratch_ = false;
   return *this;
 }
 
@@ -401,6 +423,7 @@ bool File::open(std::string_view dos_name, const char* mode_text) {
     fp_ = open_temporary(target_, mode.plus, temp_);
   } else {
     fp_ = std::fopen(host_path(dos_name).c_str(), binary_fopen_mode(mode));
+    if (fp_ && mode.kind != 'r') forget_listings();
     if (fp_ && (mode.kind == 'a' || mode.plus)) restore_size_ = open_file_size(fp_);
   }
   if (!fp_) {
@@ -409,6 +432,12 @@ bool File::open(std::string_view dos_name, const char* mode_text) {
   }
   if (fp_ && text_ && mode.kind == 'r' && !mode.plus) text_in_ = std::make_unique<TextIn>();
   return fp_ != nullptr;
+}
+
+bool File::open_scratch(std::string_view dos_name) {
+  if (!open(dos_name, "w")) return false;
+  scratch_ = true;
+  return true;
 }
 
 bool File::open_memory(std::string_view bytes, const char* mode_text) {
@@ -440,18 +469,20 @@ void File::cut_back() {
 bool File::close() {
   if (!fp_) return false;
   bool ok = !error_ && std::fflush(fp_) == 0 && !std::ferror(fp_);
-  if (ok && !temp_.empty()) ok = ::fsync(::fileno(fp_)) == 0;
+  if (ok && !temp_.empty() && !printer_job_ && !scratch_) ok = ::fsync(::fileno(fp_)) == 0;
   if (!ok) cut_back();
   ok = std::fclose(fp_) == 0 && ok;
   fp_ = nullptr;
   if (!temp_.empty()) {
     if (ok) ok = printer_job_ ? publish_printer_job(temp_, target_, job_label_) : ::rename(temp_.c_str(), target_.c_str()) == 0;
     if (!ok) ::unlink(temp_.c_str());
+    forget_listings();
   }
   target_.clear();
   temp_.clear();
   printer_job_ = false;
   job_label_.clear();
+  scratch_ = false;
   restore_size_ = -1;
   text_in_.reset();
   saving_.reset();
@@ -468,6 +499,7 @@ bool File::close_held(std::string& temp, std::string& target) {
     target = target_;
   } else {
     ::unlink(temp_.c_str());
+    forget_listings();
   }
   target_.clear();
   temp_.clear();
@@ -493,6 +525,7 @@ bool File::truncate(long size) {
 int File::peek_text() {
   TextIn& in = *text_in_;
   if (in.at == in.end) {
+    if (eof_) return EOF;  // the end was met: asking again would only read it again
     if (!in.bytes) in.bytes = std::make_unique_for_overwrite<char[]>(kTextBlock);
     in.at = 0;
     in.end = std::fread(in.bytes.get(), 1, kTextBlock, fp_);
@@ -669,12 +702,24 @@ bool file_exists(std::string_view dos_name) { return exists(host_path(dos_name))
 bool dos_rename(std::string_view from, std::string_view to) {
   const std::string target = host_path(to);
   if (exists(target)) return false;
-  return ::rename(host_path(from).c_str(), target.c_str()) == 0;
+  const bool renamed = ::rename(host_path(from).c_str(), target.c_str()) == 0;
+  forget_listings();
+  return renamed;
 }
 
-bool dos_remove(std::string_view dos_name) { return ::unlink(host_path(dos_name).c_str()) == 0; }
+bool dos_remove(std::string_view dos_name) {
+  const bool removed = ::unlink(host_path(dos_name).c_str()) == 0;
+  forget_listings();
+  return removed;
+}
 
-bool dos_mkdir(std::string_view dos_name) { return ::mkdir(host_path(dos_name).c_str(), 0777) == 0; }
+bool dos_mkdir(std::string_view dos_name) {
+  const bool made = ::mkdir(host_path(dos_name).c_str(), 0777) == 0;
+  forget_listings();
+  return made;
+}
+
+void forget_listings() { listings().clear(); }
 
 void name_next_printer_job(const std::vector<std::string>& parts) {
   next_job_label.clear();
@@ -702,16 +747,17 @@ std::string file_name_part(std::string_view sjis) {
 
 void set_printer_job_hook(PrinterJobHook hook) { printer_job_hook = hook; }
 
+bool dos_match(std::string_view name_pattern, std::string_view name) { return wildcard_match(name_pattern, name); }
+
 std::vector<std::string> dos_find(std::string_view dos_pattern) {
   const size_t dir_length = directory_length(dos_pattern);
   const std::string dir = dir_length > 0 ? host_path(dos_pattern.substr(0, dir_length)) : std::string();
   const std::string_view name_pattern = dos_pattern.substr(dir_length);
   std::vector<std::string> names;
-  DirHandle d = open_dir(dir);
-  if (!d) return names;
+  const std::vector<std::string>* entries = listing(dir);
+  if (entries == nullptr) return names;
   const std::string prefix = dir.empty() || dir.back() == '/' ? dir : dir + "/";
-  while (const dirent* e = ::readdir(d.get())) {
-    const std::string host_name = e->d_name;
+  for (const std::string& host_name : *entries) {
     std::string sjis_name = utf8_to_sjis(host_name);
     if (sjis_to_utf8(sjis_name) != host_name) continue;
     if (!wildcard_match(name_pattern, sjis_name)) continue;

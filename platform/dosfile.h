@@ -30,6 +30,11 @@ class SignalsHeld {
 // ("A:\DATA\", "\DATA\") is rooted at the start directory, less its last components
 // where they equal the path's first ones; host paths ("/srv/...") stay as they are.
 std::string host_path(std::string_view dos_name);
+// The look-ups list each directory once and keep the listing until this is called: at
+// every key wait, after a child program, and whenever this process creates, renames or
+// removes a name, so that no listing is used across user actions or after a change. The
+// programs never change their working directory; whatever does must call it too.
+void forget_listings();
 
 class File {
  public:
@@ -47,6 +52,10 @@ class File {
   bool open(std::string_view dos_name, const char* mode);
   // The bytes as a file of their own, for reading ("r" or "rb"); they must outlive it.
   bool open_memory(std::string_view bytes, const char* mode);
+  // A file rewritten whole ("w") as scratch for this process to read back at once, such as
+  // print.tmp: it replaces the old one on close as any rewrite, without waiting for the
+  // disk to hold it. A printer job is closed so too: either is worth nothing after a crash.
+  bool open_scratch(std::string_view dos_name);
   bool is_open() const { return fp_ != nullptr; }
   // Returns false when anything written could not be stored. The target is then left
   // as it was: a rewrite keeps the old file, an append or an update that made the
@@ -99,6 +108,7 @@ class File {
   std::string temp_;
   bool printer_job_ = false;
   std::string job_label_;  // "-<part>-<part>" of a printer job named before it was opened
+  bool scratch_ = false;
   // From the first byte written until it is flushed or closed: a save under way.
   std::optional<SignalsHeld> saving_;
 };
@@ -112,7 +122,10 @@ bool dos_mkdir(std::string_view dos_name);
 
 // Ordinary files matching a DOS wildcard pattern ("?" and "*", any letter case) in
 // the pattern's directory; names without the directory, Shift-JIS, in ascending order.
+// The directory is listed as for the look-ups, once a command.
 std::vector<std::string> dos_find(std::string_view dos_pattern);
+// Whether a name (without its directory) matches a pattern as dos_find matches it.
+bool dos_match(std::string_view name_pattern, std::string_view name);
 
 // Folder of the working directory that receives the printer jobs.
 constexpr const char* kPrintFolder = "print";

@@ -1,5 +1,6 @@
 #include "keyboard.h"
 
+#include "dosfile.h"
 #include "machine.h"
 
 namespace pc {
@@ -84,6 +85,7 @@ bool is_control_code(uint8_t b) { return b < 0x20 || b == 0x7F; }
 // CR, TAB, ESC and the other control codes inside a paste never act as keys.
 KeyEvent Keyboard::next_key(bool text_wanted) {
   for (;;) {
+    forget_listings();  // a key starts a new command: the directories may have changed meanwhile
     before_key_wait();
     const KeyEvent e = host().wait_key();
     if (e.key == Key::PasteEnd) {

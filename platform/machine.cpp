@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdlib>
 
+#include "dosfile.h"
+
 namespace pc {
 
 namespace {
@@ -34,6 +36,7 @@ void boot(Host& h) {
   m.keyboard = Keyboard();
   m.host = &h;
   m.break_checking = true;
+  forget_listings();
 }
 
 int con_printf(const char* fmt, ...) {
@@ -48,8 +51,17 @@ void con_puts(std::string_view s) { console().write(s); }
 
 std::time_t now() { return host().now(); }
 void sleep_seconds(int seconds) { host().pause_seconds(seconds); }
-int run_command(std::string_view sjis_line) { return host().run_command(sjis_line); }
-int run_program(const std::vector<std::string>& utf8_args) { return host().run_program(utf8_args); }
+// What a child does to the directories is not known: their listings are forgotten.
+int run_command(std::string_view sjis_line) {
+  const int status = host().run_command(sjis_line);
+  forget_listings();
+  return status;
+}
+int run_program(const std::vector<std::string>& utf8_args) {
+  const int status = host().run_program(utf8_args);
+  forget_listings();
+  return status;
+}
 void end_program(int status) {
   host().end_program(status);
   std::abort();  // a host never returns from ending the program

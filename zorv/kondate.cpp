@@ -121,6 +121,7 @@ Loaded Ryo::load_kondate(pc::File& kdt, pc::File& bai, pc::File& nin) {
   }
 
   int flag = 0;  // the loss flag of the dish the row belongs to
+  FoodTable foods;
   for (size_t i = 0; i < rows.size(); ++i) {
     const int r = static_cast<int>(i);
     hyo.shokuhinbango[r] = static_cast<int16_t>(rows[i].number);
@@ -132,7 +133,7 @@ Loaded Ryo::load_kondate(pc::File& kdt, pc::File& bai, pc::File& nin) {
       continue;
     }
     sonmoload(sonmo, flag);
-    row_from_food(r, rows[i].number);
+    foods.row(r, rows[i].number);
   }
   hyo.shokuhinbangomax = static_cast<int16_t>(rows.size());
   for (int j = 0; j < kUchiwakeMax; ++j) uchiwakesu[j] = counts[j];

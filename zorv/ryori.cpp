@@ -93,20 +93,22 @@ FixedStr<40> fit_header(std::string_view text) {
   return FixedStr<40>(cut);
 }
 
-void row_from_food(int i, int n) {
-  float values[kEiyosoMax];
-  float haiki;
-  int gun;
-  hyo.unread[i] = n < 1 || n > lastshokuhinbango() || !read_shokuhinelement(values, haiki, gun, n);
+void row_from_food(int i, int n) { FoodTable().row(i, n); }
+
+FoodTable::FoodTable() : open_(table_.open(datapath("FTABLE25.DAT"), "rb")), last_(lastshokuhinbango()) {}
+
+void FoodTable::row(int i, int n) {
+  hyo.unread[i] = n < 1 || n > last_ || !open_;
+  if (!hyo.unread[i]) read_element_at(table_, n);
   if (hyo.unread[i]) {
     for (float& v : hyo.element[i]) v = 0;
     hyo.haiki[i] = 0;
     hyo.gun[i] = 0;
     return;
   }
-  for (int j = 0; j < kEiyosoMax; ++j) hyo.element[i][j] = (static_cast<float>(sonmo[j]) / 100.0f) * values[j];
-  hyo.haiki[i] = haiki;
-  hyo.gun[i] = static_cast<int16_t>(gun);
+  for (int j = 0; j < kEiyosoMax; ++j) hyo.element[i][j] = (static_cast<float>(sonmo[j]) / 100.0f) * el.element[j];
+  hyo.haiki[i] = el.haiki;
+  hyo.gun[i] = el.gun;
 }
 
 Loaded Ryo::initgroup() {
@@ -236,12 +238,13 @@ int Ryo::initshokuhin(int rkflag, pc::File& ryo, pc::File& bai) {
   if (loadsbairitu(bai, dish_file(".BAI").c_str(), quantities, count, after, kRowsMax) != Loaded::Ok) {
     return kRyoriRefused;
   }
+  FoodTable foods;
   for (int i = start; i < count; ++i) {
     const size_t k = static_cast<size_t>(i - start);
     hyo.shokuhinbango[i] = static_cast<int16_t>(k < numbers.size() ? numbers[k] : 0);
     hyo.shokuhinbairitu[i] = quantities[i];
     hyo.shokuhinname[i].clear();
-    row_from_food(i, hyo.shokuhinbango[i]);
+    foods.row(i, hyo.shokuhinbango[i]);
   }
   hyo.shokuhinbangomax = static_cast<int16_t>(count);
   return kRyoriLoaded;

@@ -64,9 +64,12 @@ void chumon_merge(Kondatechu& k);
 // .KDT no foods, a missing .BAI (said) no rows.
 Kondatechu kondatechuload(std::string_view name, const float* ukansan);
 
-// The order lines of the plan, in the order of its rows, for each shop index.
-std::array<std::vector<Chumon>, kMiseMax> chumon_lines(std::string_view name, const Kondatechu& k);
-// Appends the order lines of every marked plan, in list order, and unmarks each plan done.
+// The order lines of the plan, in the order of its rows, for each shop index: each food
+// goes to the first shop of its record in shops.
+std::array<std::vector<Chumon>, kMiseMax> chumon_lines(std::string_view name, const Kondatechu& k,
+                                                       const ChumonTable& shops);
+// Appends the order lines of every marked plan, in list order, and unmarks each plan done;
+// CHUMON.DAT is read once a run, and each plan's lines go to each shop's file in one write.
 // A plan whose lines cannot all be appended leaves every file as it was before it; then
 // it and the plans after it stay marked, and that is said. False then.
 bool chumonsho_out();

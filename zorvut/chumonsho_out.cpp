@@ -138,7 +138,8 @@ Kondatechu kondatechuload(std::string_view name, const float* ukansan) {
 }
 
 // ahb is the code of the name's first character, sign-extended; md the value of its MMDD.
-std::array<std::vector<Chumon>, kMiseMax> chumon_lines(std::string_view name, const Kondatechu& k) {
+std::array<std::vector<Chumon>, kMiseMax> chumon_lines(std::string_view name, const Kondatechu& k,
+                                                       const ChumonTable& shops) {
   std::array<std::vector<Chumon>, kMiseMax> lines;
   if (name.empty()) return lines;
   Chumon chu;
@@ -149,12 +150,11 @@ std::array<std::vector<Chumon>, kMiseMax> chumon_lines(std::string_view name, co
   const size_t n = rows_of(k);
   for (size_t j = 0; j < n; ++j) {
     if (k.shokuhinbango[j] <= 0) continue;
-    int mbango[kMiseBango];
-    chumon_mbango_load(mbango, k.shokuhinbango[j]);
-    if (mbango[0] < 1 || mbango[0] > kMiseMax) continue;
+    const int shop = shops.at(k.shokuhinbango[j]).misebango[0];
+    if (shop < 1 || shop > kMiseMax) continue;
     chu.sban = static_cast<int16_t>(k.shokuhinbango[j]);
     chu.sbai = k.shokuhinbairitu[j];
-    lines[static_cast<size_t>(mbango[0] - 1)].push_back(chu);
+    lines[static_cast<size_t>(shop - 1)].push_back(chu);
   }
   return lines;
 }
@@ -164,10 +164,12 @@ bool chumonsho_out() {
   float ukansan[kUchiwakeMax];
   int umax = 0;
   ukansanload(ukansan, umax, true);
+  ChumonTable shops;
+  shops.load();
   for (int i = 0; i < cmrcount(); ++i) {
     if (mark[i] != 1) continue;
     const std::string_view name = cmrname[i];
-    if (!append_plan(chumon_lines(name, kondatechuload(name, ukansan)))) {
+    if (!append_plan(chumon_lines(name, kondatechuload(name, ukansan), shops))) {
       say_not_made(name);
       return false;
     }

@@ -55,11 +55,12 @@ bool four_digits(std::string_view text) {
   return text.size() == 4 && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-// True when the file was written whole; otherwise said, and the file is as it was.
+// True when the file was written whole; otherwise said, and the file is as it was. The
+// report's print.tmp is scratch, read back into the printer job at once.
 template <class Body>
-bool write_whole(const std::string& path, Body&& body) {
+bool write_whole(const std::string& path, Body&& body, bool scratch = false) {
   pc::File f;
-  if (f.open(path, "w")) {
+  if (scratch ? f.open_scratch(path) : f.open(path, "w")) {
     body(f);
     if (f.close()) return true;
   }
@@ -71,7 +72,7 @@ bool write_whole(const std::string& path, Body&& body) {
 // The printout is named by its kind and subject.
 template <class Body>
 void print_report(const char* kind, std::string_view subject, Body&& body) {
-  if (!write_whole(kPrintTmp, body)) return;
+  if (!write_whole(kPrintTmp, body, true)) return;
   pc::name_next_printer_job({kind, std::string(subject)});
   lprint(kPrintTmp);
 }
@@ -94,10 +95,11 @@ std::string month_pattern(char meal, std::string_view yymm) {
   return pattern;
 }
 
-// The meal's row of averages; the number of its plans, 0 when it has none listed.
+// The meal's row of averages; the number of its plans, 0 when it has none listed. Its
+// plans are taken from the month's listing.
 int meal_average(int meal, std::string_view yymm) {
   std::fill(std::begin(element[meal]), std::end(element[meal]), 0.0f);
-  if (cmrnameload(month_pattern(kMealLetters[meal], yymm)) != 0) return 0;
+  if (cmrnameload_listed(month_pattern(kMealLetters[meal], yymm)) != 0) return 0;
   cmrdataload();
   const int count = cmrcount();
   for (int k = 0; k < kEiyosoMax; ++k) element[meal][k] = elementheikin[k] / static_cast<float>(count);

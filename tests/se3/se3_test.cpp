@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dosfile.h"
 #include "platform/machine.h"
 #include "platform/shell.h"
 #include "platform/testhost.h"
@@ -60,6 +61,7 @@ class Se3 : public testing::Test {
     dir_ = tmpl;
     old_cwd_ = fs::current_path();
     fs::current_path(dir_);
+    pc::forget_listings();  // the listings kept are of the directory left
     fs::create_directory("data");
     fs::create_directory("tmp");
     setenv("TMPDIR", (dir_ + "/tmp").c_str(), 1);
@@ -74,6 +76,7 @@ class Se3 : public testing::Test {
   }
   void TearDown() override {
     fs::current_path(old_cwd_);
+    pc::forget_listings();  // the listings kept are of the directory left
     fs::remove_all(dir_);
     for (size_t i = 0; i < saved_.size(); ++i) {
       if (saved_[i]) {

@@ -57,9 +57,11 @@ class VaxelImport : public testing::Test {
     dir_ = tmpl;
     old_ = fs::current_path();
     fs::current_path(dir_);
+    pc::forget_listings();  // the listings kept are of the directory left
   }
   void TearDown() override {
     fs::current_path(old_);
+    pc::forget_listings();  // the listings kept are of the directory left
     fs::remove_all(dir_);
   }
   fs::path dir_, old_;

@@ -27,6 +27,7 @@ class Kitchen : public testing::Test {
     dir_ = tmpl;
     old_cwd_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
+    pc::forget_listings();  // the listings kept are of the directory left
     std::filesystem::create_directory("data");
     put_host("DATA.ENV", "data\\\r\n");
     ev = Env();
@@ -34,11 +35,14 @@ class Kitchen : public testing::Test {
   }
   void TearDown() override {
     std::filesystem::current_path(old_cwd_);
+    pc::forget_listings();  // the listings kept are of the directory left
     std::filesystem::remove_all(dir_);
   }
 
+  // What a test makes stands for what another program made before the command runs.
   static void put_host(const std::string& name, const std::string& bytes) {
     std::ofstream(name, std::ios::binary) << bytes;
+    pc::forget_listings();
   }
   static std::string get_host(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
@@ -58,7 +62,10 @@ class Kitchen : public testing::Test {
   static void put(const std::string& name, const std::string& bytes) { put_host(pc::host_path("data\\" + name), bytes); }
   static std::string get(const std::string& name) { return get_host(pc::host_path("data\\" + name)); }
   static bool exists(const std::string& name) { return std::filesystem::exists(pc::host_path("data\\" + name)); }
-  static void folder(const std::string& name) { std::filesystem::create_directories(pc::host_path("data\\" + name)); }
+  static void folder(const std::string& name) {
+    std::filesystem::create_directories(pc::host_path("data\\" + name));
+    pc::forget_listings();
+  }
   // Lines joined, each ended by CR LF, as the programs write their text files.
   static std::string crlf(const std::vector<std::string>& lines) {
     std::string text;

@@ -34,11 +34,13 @@ class Commit : public ::testing::Test {
     dir_ = tmpl;
     old_cwd_ = fs::current_path();
     fs::current_path(dir_);
+    pc::forget_listings();  // the listings kept are of the directory left
     fs::create_directories("data/" + kGroup);
   }
   void TearDown() override {
     pc::set_commit_step_hook(nullptr);
     fs::current_path(old_cwd_);
+    pc::forget_listings();  // the listings kept are of the directory left
     fs::remove_all(dir_);
   }
 

@@ -9,11 +9,16 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "platform/commit.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
 #include "platform/testhost.h"
+#include "tests/support/opens.h"
 #include "tests/support/diskfull.h"
 
 namespace {
@@ -30,9 +35,11 @@ class DosFile : public ::testing::Test {
     dir_ = tmpl;
     old_cwd_ = fs::current_path();
     fs::current_path(dir_);
+    pc::forget_listings();  // the listings kept are of the directory left
   }
   void TearDown() override {
     fs::current_path(old_cwd_);
+    pc::forget_listings();  // the listings kept are of the directory left
     fs::remove_all(dir_);
   }
 
@@ -170,6 +177,52 @@ TEST_F(DosFile, NamesAreFoundWithoutRegardToLetterCase) {
   EXPECT_EQ(entries("Kondate"), (Lines{"NEW.KDT", "X.KDT"}));
 }
 
+// The look-ups of one command list a directory once; a key wait, or a name this process
+// makes, renames or removes, lets the next look-up list it again, so a name made in
+// another letter case meanwhile is found.
+TEST_F(DosFile, OneListingServesTheLookUpsOfACommandAndNoneOutlivesIt) {
+  fs::create_directory("Kondate");
+  put("Kondate/X.KDT", "plan");
+  pc::test::TestHost host(pc::test::Keys().text("ab"));
+  OpenCounter opens("Kondate");
+  const auto listings = [&] { return opens.take()[""]; };
+  EXPECT_EQ(pc::host_path("KONDATE\\x.kdt"), "Kondate/X.KDT");
+  EXPECT_EQ(pc::host_path("KONDATE\\a.kdt"), "Kondate/a.kdt");
+  EXPECT_EQ(pc::host_path("KONDATE\\b.kdt"), "Kondate/b.kdt");
+  EXPECT_EQ(listings(), 1);
+
+  put("Kondate/A.KDT", "made by another program");
+  pc::keyboard().getch();
+  EXPECT_EQ(pc::host_path("KONDATE\\a.kdt"), "Kondate/A.KDT");
+  EXPECT_EQ(listings(), 1);
+
+  const struct {
+    const char* name;
+    std::function<bool()> change;
+    const char* look_up;
+    const char* host;
+  } changes[] = {
+      {"rewrite", [] { pc::File f; return f.open("KONDATE\\New.KDT", "w") && f.close(); }, "KONDATE\\NEW.KDT",
+       "Kondate/New.KDT"},
+      {"append", [] { pc::File f; return f.open("KONDATE\\Add.KDT", "a") && f.close(); }, "KONDATE\\ADD.KDT",
+       "Kondate/Add.KDT"},
+      {"rename", [] { return pc::dos_rename("KONDATE\\NEW.KDT", "KONDATE\\Moved.KDT"); }, "KONDATE\\MOVED.KDT",
+       "Kondate/Moved.KDT"},
+      {"remove", [] { return pc::dos_remove("KONDATE\\MOVED.KDT"); }, "KONDATE\\moved.kdt", "Kondate/moved.kdt"},
+      {"folder", [] { return pc::dos_mkdir("KONDATE\\Sub"); }, "KONDATE\\SUB\\", "Kondate/Sub/"},
+      {"commit", [] {
+         pc::Commit set("");
+         set.append("KONDATE\\Chu.CHU", "line");
+         return set.commit();
+       }, "KONDATE\\CHU.CHU", "Kondate/Chu.CHU"},
+  };
+  for (const auto& c : changes) {
+    pc::host_path(c.look_up);  // listed before the change
+    ASSERT_TRUE(c.change()) << c.name;
+    EXPECT_EQ(pc::host_path(c.look_up), c.host) << c.name;
+  }
+}
+
 // A DOS disk copied into a folder: its paths from the drive root find their files from
 // where the programs start, and nothing further up.
 TEST_F(DosFile, PathsFromADriveRootStartWhereTheProgramsStart) {
@@ -194,9 +247,11 @@ TEST_F(DosFile, PathsFromADriveRootStartWhereTheProgramsStart) {
   };
   for (const auto& c : cases) {
     fs::current_path(dir_ / c.start);
+    pc::forget_listings();  // the listings kept are of the directory left
     EXPECT_EQ(pc::host_path(c.dos), c.host) << c.dos << " from " << c.start;
   }
   fs::current_path(dir_ / "copy/ZORV");
+  pc::forget_listings();  // the listings kept are of the directory left
   pc::File f;
   ASSERT_TRUE(f.open("A:\\DATA\\MNAME.DAT", "r"));
   char buf[16];
@@ -217,19 +272,22 @@ TEST_F(DosFile, ShiftJisNamesBecomeUtf8HostNames) {
   EXPECT_EQ(entries(u8(u8"表")), (Lines{u8(u8"表.DAT")}));
 }
 
+// A scratch file is a rewrite but for the wait for the disk.
 TEST_F(DosFile, RewriteReplacesTheOldFileOnlyOnClose) {
-  put("A.DAT", "old\r\n");
-  {
-    pc::File f;
-    ASSERT_TRUE(f.open("a.dat", "w"));
-    EXPECT_TRUE(f.puts("new\n"));
-    EXPECT_EQ(get("A.DAT"), "old\r\n");
-    pc::File moved = std::move(f);
-    EXPECT_FALSE(f.is_open());
-    EXPECT_TRUE(moved.puts("more\n"));
-  }  // the destructor closes
-  EXPECT_EQ(get("A.DAT"), "new\r\nmore\r\n");
-  EXPECT_EQ(entries(), (Lines{"A.DAT"}));
+  for (const bool scratch : {false, true}) {
+    put("A.DAT", "old\r\n");
+    {
+      pc::File f;
+      ASSERT_TRUE(scratch ? f.open_scratch("a.dat") : f.open("a.dat", "w"));
+      EXPECT_TRUE(f.puts("new\n"));
+      EXPECT_EQ(get("A.DAT"), "old\r\n");
+      pc::File moved = std::move(f);
+      EXPECT_FALSE(f.is_open());
+      EXPECT_TRUE(moved.puts("more\n"));
+    }  // the destructor closes
+    EXPECT_EQ(get("A.DAT"), "new\r\nmore\r\n") << scratch;
+    EXPECT_EQ(entries(), (Lines{"A.DAT"})) << scratch;
+  }
 }
 
 TEST_F(DosFile, ADeviceOrAPipeIsWrittenNotReplaced) {

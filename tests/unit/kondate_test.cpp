@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "tests/support/diskfull.h"
 #include "tests/support/kill.h"
 #include "tests/support/kitchen.h"
+#include "tests/support/opens.h"
 #include "tests/support/snapshot.h"
 #include "zorv/ryori.h"
 #include "zorv/sonmo.h"
@@ -84,6 +86,22 @@ TEST_F(Plans, APlanReadsBackWithItsDishesLosses) {
   EXPECT_FLOAT_EQ(hyo.element[0][0], 0.0f);
   EXPECT_EQ(uchiwakesu[1], 20);
   EXPECT_EQ(uchiwakesu[2], 0);
+}
+
+// Opening a plan reads each of its files once, and the food table once for all its rows.
+TEST_F(Plans, APlanOpensEachOfItsFilesOnce) {
+  TestHost host;
+  exsonmoload();
+  hamburg_plan();
+  Ryo r;
+  ASSERT_TRUE(r.kondate_save());
+  OpenCounter data("data");
+  OpenCounter kondate("data/KONDATE");
+  ASSERT_EQ(r.load_kondate(), Loaded::Ok);
+  EXPECT_EQ(data.take()["FTABLE25.DAT"], 1);
+  const std::map<std::string, int> expected = {{"HA950215.BAI", 1}, {"HA950215.KDT", 1}, {"HA950215.NIN", 1}};
+  EXPECT_EQ(kondate.take(), expected);
+  EXPECT_FLOAT_EQ(hyo.element[2][0], 456.0f);  // food 456 read from the table opened once
 }
 
 // Files written by hand or left by a failure: what each row and count becomes.

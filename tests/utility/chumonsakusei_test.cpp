@@ -16,6 +16,7 @@
 #include "platform/testhost.h"
 #include "tests/support/diskfull.h"
 #include "tests/support/kill.h"
+#include "tests/support/opens.h"
 #include "tests/support/snapshot.h"
 #include "tests/utility/plan_kitchen.h"
 #include "zorvut/chumonsho.h"
@@ -483,6 +484,29 @@ TEST_F(OrderSheets, APlanOfMoreThanFourHundredRowsIsRefused) {
   EXPECT_TRUE(chumonsho_out());
   EXPECT_TRUE(paused_on(host, u8"data\\KONDATE\\A1940501.BAIは400行までです"));
   EXPECT_EQ(get("0.CHU"), bytes_of({{'A', 502, 5, 20, 30, 400}}));
+}
+
+// A run reads CHUMON.DAT once and each plan's files once, and writes each shop's file once
+// a plan, whatever the number of foods.
+TEST_F(OrderSheets, ARunReadsEachFileOnceAndWritesEachShopOnceAPlan) {
+  first_shops({{5, 1}, {6, 2}, {7, 1}, {8, 3}, {9, 2}});
+  plan("A1940601", {{0, 0}, {5, 10}, {6, 20}, {7, 30}, {8, 40}, {9, 50}});
+  plan("H1940601", {{7, 40}, {5, 10}, {0, 0}, {9, 5}});
+  plan("B1940601", {{6, 50}, {5, 60}, {8, 70}});
+  marked({"A1940601", "H1940601", "B1940601"});
+  TestHost host;
+  OpenCounter data("data");
+  OpenCounter kondate("data/KONDATE");
+  EXPECT_TRUE(chumonsho_out());
+  std::map<std::string, int> opens = data.take();
+  EXPECT_EQ(opens["CHUMON.DAT"], 1);
+  EXPECT_EQ(opens["0.CHU"], 3);
+  EXPECT_EQ(opens["1.CHU"], 3);
+  EXPECT_EQ(opens["2.CHU"], 2);
+  EXPECT_LE(opens[""], 3) << "listings";
+  for (const auto& [name, count] : kondate.take()) EXPECT_EQ(count, name.empty() ? 0 : 1) << name;
+  EXPECT_EQ(get("0.CHU"), bytes_of({{'A', 601, 5, 20, 30, 10}, {'A', 601, 7, 20, 30, 30}, {'H', 601, 7, 20, 30, 40},
+                                    {'H', 601, 5, 20, 30, 10}, {'B', 601, 5, 20, 30, 60}}));
 }
 
 // The plan whose lines cannot all be appended leaves every file as it was before it.

@@ -4,11 +4,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/support/diskfull.h"
+#include "tests/support/opens.h"
 #include "tests/utility/plan_kitchen.h"
 
 namespace {
@@ -110,6 +112,23 @@ TEST_F(Averages, AMonthOfLunchesAveragesOverItsPlans) {
   EXPECT_NE(printed[0].find("\r\n" + row + "\r\n"), std::string::npos);
   EXPECT_NE(printed[0].find("\r\n  ==食数==      0     20      0     20\r\n"), std::string::npos);
   EXPECT_EQ(shown_at(37, 14), u8(u8"B?9502*で検索しても該当ﾌｧｲﾙありません"));  // over the breakfasts' one
+}
+
+// The month's plans are listed once, for all three meals, and each is read once.
+TEST_F(Averages, TheMonthIsListedOnceAndEachPlanReadOnce) {
+  fixture_month();
+  TestHost host(Keys().text("9502\r\r"));
+  OpenCounter opens("data/KONDATE");
+  EXPECT_TRUE(run(tukiheikin, 0, host));
+  const std::map<std::string, int> counted = opens.take();
+  const std::map<std::string, int> expected = {{"", 1},
+                                               {"AG950201.CMR", 1},
+                                               {"AG950202.CMR", 1},
+                                               {"BG950201.CMR", 1},
+                                               {"HG950201.CMR", 1},
+                                               {"HG950203.CMR", 1},
+                                               {"HS950202.cmr", 1}};
+  EXPECT_EQ(counted, expected);
 }
 
 TEST_F(Averages, TheMonthlyReportPrintsEveryNutrientFromThePrintOrigin) {

@@ -1,0 +1,31 @@
+// The plans of the big kitchen's month by name, and the host paths of their files, for the
+// benchmarks that read them as cat would.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bench/big_kitchen.h"
+
+inline std::vector<std::string> big_kitchen_plan_names() {
+  std::vector<std::string> names;
+  for (int day = 1; day <= 31; ++day) {
+    for (const char meal : {'A', 'H', 'B'}) {
+      if (static_cast<int>(names.size()) == BigKitchen::kPlans) return names;
+      char name[16];
+      std::snprintf(name, sizeof name, "%cS2610%02d", meal, day);
+      names.push_back(name);
+    }
+  }
+  return names;
+}
+
+// In list order: every plan's files of each extension.
+inline std::vector<std::string> big_kitchen_plan_files(const std::vector<std::string>& extensions) {
+  std::vector<std::string> files;
+  for (const std::string& name : big_kitchen_plan_names()) {
+    for (const std::string& ext : extensions) files.push_back("data/KONDATE/" + name + ext);
+  }
+  return files;
+}
