@@ -1,7 +1,9 @@
 #include "eiyoso.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -79,6 +81,42 @@ std::string keta_format(std::string_view keta, std::string_view before, std::str
   fmt += "lf";
   fmt += after;
   return fmt;
+}
+
+namespace {
+
+int digits_value(std::string_view digits) {
+  int v = 0;
+  for (const char c : digits) v = v * 10 + (c - '0');
+  return v;
+}
+
+}  // namespace
+
+KetaText::KetaText(std::string_view keta) : format_(keta_format(keta)) {
+  if (!keta_ok(keta)) {
+    plain_ = true;
+    return;
+  }
+  if (!keta.empty() && std::string_view(" -+0#").find(keta.front()) != std::string_view::npos) return;
+  plain_ = true;
+  const size_t point = keta.find('.');
+  width_ = digits_value(keta.substr(0, point));
+  if (point != std::string_view::npos) precision_ = digits_value(keta.substr(point + 1));
+}
+
+// std::to_chars with a precision gives printf's digits, its rounding of halves included.
+void KetaText::append(std::string& out, double value) const {
+  char text[512];
+  if (!plain_ || !std::isfinite(value)) {
+    const int n = std::snprintf(text, sizeof text, format_.c_str(), value);
+    out.append(text, static_cast<size_t>(std::clamp(n, 0, static_cast<int>(sizeof text) - 1)));
+    return;
+  }
+  const std::to_chars_result r = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, precision_);
+  const auto length = static_cast<int>(r.ptr - text);
+  if (length < width_) out.append(static_cast<size_t>(width_ - length), ' ');
+  out.append(text, static_cast<size_t>(length));
 }
 
 // Rounds toward plus infinity in double precision; 10, 100, 1000, 10000 are exact
