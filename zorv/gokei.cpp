@@ -1,8 +1,10 @@
 // The totals of the working table, the editor's rows, and the printed sheet of a dish
 // or a menu plan.
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/chumon.h"
@@ -97,6 +99,25 @@ std::string order_columns(int i, OrderRecords& records, const KetaText& waste, s
   out += ' ';
   waste.append(out, static_cast<double>(hyo.haiki[i]));
   out += after;
+  return out;
+}
+
+// Right-aligned in width columns, as printf's "%<width>s" and "%<width>d" give it.
+void append_aligned(std::string& out, std::string_view text, int width) {
+  if (std::cmp_less(text.size(), width)) out.append(static_cast<size_t>(width) - text.size(), ' ');
+  out += text;
+}
+
+// A food row's number, name and quantity.
+std::string food_row_text(int i, int name_width, const KetaText& quantity) {
+  char number[8];
+  const std::to_chars_result r = std::to_chars(number, number + sizeof number, hyo.shokuhinbango[i]);
+  std::string out;
+  append_aligned(out, std::string_view(number, static_cast<size_t>(r.ptr - number)), 4);
+  out += ' ';
+  append_aligned(out, hyo.shokuhinname[i].c_str(), name_width);
+  out += ' ';
+  quantity.append(out, static_cast<double>(hyo.shokuhinbairitu[i]));
   return out;
 }
 
@@ -198,7 +219,7 @@ void Ryo::total() {
   }
 }
 
-void Ryo::sdisp(const char* tketa, int sento, int tate, int xsento, int yoko) {
+void Ryo::sdisp(const FoodRowFormat& row, int sento, int tate, int xsento, int yoko) {
   WINDOW* w = &ryori_window;
   WINdputf(w, 1, 1, "番号 料理名／食品名      数量   注文  廃棄");
   for (int k = 0; k < yoko; ++k) {
@@ -215,6 +236,7 @@ void Ryo::sdisp(const char* tketa, int sento, int tate, int xsento, int yoko) {
   FoodNames names;
   OrderRecords orders;
   const KetaText waste("5.3");
+  const KetaText quantity(row.quantity);
   for (int i = tate * sento; i < tate * sento + tate && i <= hyo.shokuhinbangomax; ++i) {
     const int line = i - tate * sento + 2;
     if (i == hyo.shokuhinbangomax) {
@@ -225,8 +247,7 @@ void Ryo::sdisp(const char* tketa, int sento, int tate, int xsento, int yoko) {
       WINcolor(w, kTextColour);
     } else {
       names.take(i);
-      WINdputf(w, 1, line, tketa, hyo.shokuhinbango[i], hyo.shokuhinname[i].c_str(),
-               static_cast<double>(hyo.shokuhinbairitu[i]));
+      WINdput(w, 1, line, food_row_text(i, row.name_width, quantity).c_str());
       WINdput(w, 30, line, order_columns(i, orders, waste, "").c_str());
     }
     for (int k = 0; k < yoko; ++k) {
