@@ -172,7 +172,9 @@ void write_text(ACT_WINDOW& a, uint8_t& lead, const char* s, size_t n, uint8_t a
       ++i;
       continue;
     }
-    for (size_t k = 0; k < run; ++k) screen.put_single(a.xp + static_cast<int>(k), a.yp, static_cast<uint8_t>(s[i + k]), attr);
+    for (size_t k = 0; k < run; ++k) {
+      screen.put_single(a.xp + static_cast<int>(k), a.yp, static_cast<uint8_t>(s[i + k]), attr);
+    }
     set_cursor(a, a.xp + static_cast<int>(run), a.yp);
     i += run;
   }

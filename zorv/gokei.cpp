@@ -221,18 +221,18 @@ void Ryo::total() {
 
 void Ryo::sdisp(const FoodRowFormat& row, int sento, int tate, int xsento, int yoko) {
   WINDOW* w = &ryori_window;
-  WINdputf(w, 1, 1, "番号 料理名／食品名      数量   注文  廃棄");
+  WINdput(w, 1, 1, "番号 料理名／食品名      数量   注文  廃棄");
+  std::string text;
   for (int k = 0; k < yoko; ++k) {
     const int j = xsento + k;
-    if (j < kEiyosoMax) {
-      WINdputf(w, 44 + 6 * k, 1, "%5s ", cut(kname[j], kHeading).c_str());
-    } else {
-      WINdputf(w, 44 + 6 * k, 1, "      ");
-    }
+    text.clear();
+    append_aligned(text, j < kEiyosoMax ? cut(kname[j], kHeading) : "", static_cast<int>(kHeading));
+    text += ' ';
+    WINdput(w, 44 + 6 * k, 1, text.c_str());
   }
   std::vector<KetaText> formats;
   for (int k = 0; k < yoko; ++k) formats.emplace_back(sketa[std::min(xsento + k, kEiyosoMax - 1)]);
-  const std::string total_label = cut(kTotalLabel, kFoodName);
+  const std::string total_text = "====" + cut(kTotalLabel, kFoodName) + "========";
   FoodNames names;
   OrderRecords orders;
   const KetaText waste("5.3");
@@ -240,8 +240,8 @@ void Ryo::sdisp(const FoodRowFormat& row, int sento, int tate, int xsento, int y
   for (int i = tate * sento; i < tate * sento + tate && i <= hyo.shokuhinbangomax; ++i) {
     const int line = i - tate * sento + 2;
     if (i == hyo.shokuhinbangomax) {
-      WINdputf(w, 1, line, "====%s========", total_label.c_str());
-      WINdputf(w, 30, line, "===============");
+      WINdput(w, 1, line, total_text.c_str());
+      WINdput(w, 30, line, "===============");
     } else if (is_header(i)) {
       WINdispf(w, 1, line, kHeaderColour, "%s", hyo.shokuhinname[i].c_str());
       WINcolor(w, kTextColour);
@@ -252,7 +252,7 @@ void Ryo::sdisp(const FoodRowFormat& row, int sento, int tate, int xsento, int y
     }
     for (int k = 0; k < yoko; ++k) {
       const int j = xsento + k;
-      std::string text;
+      text.clear();
       if (j < kEiyosoMax) {
         formats[static_cast<size_t>(k)].append(text, shown_value(i, j));
       } else {

@@ -136,7 +136,9 @@ TEST(KetaText, GivesSnprintfsBytesForEveryFormatText) {
       std::snprintf(expected, sizeof expected, format.c_str(), v);
       std::string got = "|";
       text.append(got, v);
-      if (got.substr(1) != expected && ++wrong <= 3) ADD_FAILURE() << keta << " " << expected << " got " << got.substr(1);
+      if (got.substr(1) != expected && ++wrong <= 3) {
+        ADD_FAILURE() << keta << " " << expected << " got " << got.substr(1);
+      }
     }
   }
 }
