@@ -322,11 +322,8 @@ std::string chumon_suryo_text(double suryo, const Chu& rec, const char* empty_fo
     std::snprintf(text, sizeof text, empty_format, suryo);
     return text;
   }
-  std::string format = "%";
-  format += chu_text(rec.keta);
-  format += "lf";
-  std::snprintf(text, sizeof text, format.c_str(), suryo);
-  std::string shown = text;
+  std::string shown;
+  KetaText(chu_text(rec.keta)).append(shown, suryo);
   shown += chu_text(rec.tani);  // the unit is text, never part of the format
   return shown;
 }

@@ -1,9 +1,13 @@
 #include "eiyoso.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <utility>
 
 #include "env.h"
 #include "platform/dosfile.h"
@@ -79,6 +83,95 @@ std::string keta_format(std::string_view keta, std::string_view before, std::str
   fmt += "lf";
   fmt += after;
   return fmt;
+}
+
+namespace {
+
+int digits_value(std::string_view digits) {
+  int v = 0;
+  for (const char c : digits) v = v * 10 + (c - '0');
+  return v;
+}
+
+constexpr int kExactDecimals = 9;
+constexpr uint64_t kPowersOfTen[kExactDecimals + 1] = {1,         10,         100,         1000,       10000,
+                                                        100000,    1000000,    10000000,    100000000,  1000000000};
+
+// |value| * 10^decimals rounded to a whole number as printf rounds it: to the nearest, a
+// tie to even. Exact, from the binary value; false where the result would not fit 64 bits.
+bool scaled_digits(double value, int decimals, uint64_t& digits) {
+  int exponent = 0;
+  const double fraction = std::frexp(std::fabs(value), &exponent);
+  const auto mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
+  const int shift = 53 - exponent;  // |value| = mantissa / 2^shift
+  if (shift <= 0 || decimals > kExactDecimals) return false;
+  if (shift >= 100) {  // below 2^-47: not half of the last decimal
+    digits = 0;
+    return true;
+  }
+  using Wide = unsigned __int128;
+  const Wide scaled = static_cast<Wide>(mantissa) * kPowersOfTen[decimals];
+  Wide whole = scaled >> shift;
+  const Wide rest = scaled - (whole << shift);
+  const Wide half = static_cast<Wide>(1) << (shift - 1);
+  if (rest > half || (rest == half && (whole & 1) != 0)) ++whole;
+  if (whole > std::numeric_limits<uint64_t>::max()) return false;
+  digits = static_cast<uint64_t>(whole);
+  return true;
+}
+
+// The text of digits with its last `decimals` after a point, as "%.<decimals>f" shows it,
+// written backwards to end; gives its first character.
+const char* fixed_text(char* end, bool negative, uint64_t digits, int decimals) {
+  char* p = end;
+  const uint64_t unit = kPowersOfTen[decimals];
+  uint64_t part = digits % unit;
+  for (int k = 0; k < decimals; ++k, part /= 10) *--p = static_cast<char>('0' + part % 10);
+  if (decimals > 0) *--p = '.';
+  uint64_t whole = digits / unit;
+  do {
+    *--p = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
+  if (negative) *--p = '-';
+  return p;
+}
+
+}  // namespace
+
+KetaText::KetaText(std::string_view keta) : format_(keta_format(keta)) {
+  if (!keta_ok(keta)) {
+    plain_ = true;
+    return;
+  }
+  if (!keta.empty() && std::string_view(" -+0#").find(keta.front()) != std::string_view::npos) return;
+  plain_ = true;
+  const size_t point = keta.find('.');
+  width_ = digits_value(keta.substr(0, point));
+  if (point != std::string_view::npos) precision_ = digits_value(keta.substr(point + 1));
+}
+
+// The values a page shows go the exact integer way; std::to_chars with a precision gives
+// printf's digits for the rest, its rounding of halves included.
+void KetaText::append(std::string& out, double value) const {
+  char text[512];
+  if (!plain_ || !std::isfinite(value)) {
+    const int n = std::snprintf(text, sizeof text, format_.c_str(), value);
+    out.append(text, static_cast<size_t>(std::clamp(n, 0, static_cast<int>(sizeof text) - 1)));
+    return;
+  }
+  std::string_view shown;
+  uint64_t digits = 0;
+  if (scaled_digits(value, precision_, digits)) {
+    char* const end = text + sizeof text;
+    const char* first = fixed_text(end, std::signbit(value), digits, precision_);
+    shown = std::string_view(first, static_cast<size_t>(end - first));
+  } else {
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, precision_);
+    shown = std::string_view(text, static_cast<size_t>(r.ptr - text));
+  }
+  if (std::cmp_less(shown.size(), width_)) out.append(static_cast<size_t>(width_) - shown.size(), ' ');
+  out += shown;
 }
 
 // Rounds toward plus infinity in double precision; 10, 100, 1000, 10000 are exact

@@ -35,6 +35,21 @@ bool keta_ok(std::string_view keta);
 // "%" + keta + "lf" between before and after, or "%lf" there for a bad format text.
 std::string keta_format(std::string_view keta, std::string_view before = "", std::string_view after = "");
 
+// The text snprintf gives a value with keta_format(keta), made without printf where the
+// format text is a plain width and precision, as nutrient formats are: a page of values
+// is written often. Flags and what is no finite number go through snprintf.
+class KetaText {
+ public:
+  explicit KetaText(std::string_view keta);
+  void append(std::string& out, double value) const;
+
+ private:
+  std::string format_;
+  int width_ = 0;
+  int precision_ = 6;
+  bool plain_ = false;
+};
+
 double kiriage(int sb, float src);
 // A value as a whole number, truncated toward zero; 0 for what is no finite number or
 // lies beyond the range of int (a broken record or file never becomes a wild count).

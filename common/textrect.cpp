@@ -64,11 +64,12 @@ void textget(int x1, int y1, int x2, int y2, uint8_t* buf) {
   const Rect r = on_screen(x1, y1, x2, y2);
   if (r.empty() || buf == nullptr) return;
   const size_t line_bytes = kTextCellBytes * static_cast<size_t>(r.width());
+  const pc::Screen& screen = pc::screen();
   for (int y = r.y1; y <= r.y2; ++y) {
     uint8_t* codes = buf + line_bytes * static_cast<size_t>(y - r.y1);
     uint8_t* attrs = codes + line_bytes / 2;
     for (int x = r.x1; x <= r.x2; ++x) {
-      const pc::Cell& c = pc::screen().at(x, y);
+      const pc::Cell& c = screen.at(x, y);
       const size_t at = 2 * static_cast<size_t>(x - r.x1);
       put16(codes + at, c.code);
       put16(attrs + at, static_cast<unsigned>(c.attr) | static_cast<unsigned>(c.half) << 8);
@@ -82,14 +83,15 @@ void textput(int x1, int y1, int x2, int y2, const uint8_t* buf) {
   const Rect r = on_screen(x1, y1, x2, y2);
   if (r.empty() || buf == nullptr) return;
   const size_t line_bytes = kTextCellBytes * static_cast<size_t>(r.width());
+  pc::Screen& screen = pc::screen();
   for (int y = r.y1; y <= r.y2; ++y) {
     const uint8_t* codes = buf + line_bytes * static_cast<size_t>(y - r.y1);
     const uint8_t* attrs = codes + line_bytes / 2;
     for (int x = r.x1; x <= r.x2; ++x) {
       const size_t at = 2 * static_cast<size_t>(x - r.x1);
       const unsigned word = get16(attrs + at);
-      pc::screen().restore(x, y, pc::Cell{static_cast<uint16_t>(get16(codes + at)), static_cast<uint8_t>(word & 0xFF),
-                                          half_from(word >> 8)});
+      screen.restore(x, y, pc::Cell{static_cast<uint16_t>(get16(codes + at)), static_cast<uint8_t>(word & 0xFF),
+                                     half_from(word >> 8)});
     }
     repair_halves(y, r.x1, r.x2);
   }

@@ -61,8 +61,9 @@ void keep_inside(ACT_WINDOW& a) {
 void show_cursor_at(const ACT_WINDOW& a) { pc::console().move_to(a.xp, a.yp); }
 
 void fill(int x1, int y1, int x2, int y2, uint8_t attr) {
+  pc::Screen& screen = pc::screen();
   for (int y = std::max(y1, 0); y <= std::min(y2, pc::kLines - 1); ++y) {
-    for (int x = std::max(x1, 0); x <= std::min(x2, pc::kColumns - 1); ++x) pc::screen().put_single(x, y, ' ', attr);
+    for (int x = std::max(x1, 0); x <= std::min(x2, pc::kColumns - 1); ++x) screen.put_single(x, y, ' ', attr);
   }
 }
 
@@ -150,21 +151,46 @@ void write_byte(ACT_WINDOW& a, uint8_t& lead, uint8_t c, uint8_t attr, TabStops 
   }
 }
 
+bool plain_single(uint8_t c) { return !pc::is_sjis_lead(c) && (c < 7 || c > 13); }
+
+// The bytes from s on that write_byte would put one by one into the cells after the
+// cursor without leaving its line: single-width characters, no lead byte waiting.
+size_t plain_run(const ACT_WINDOW& a, uint8_t lead, const char* s, size_t n) {
+  if (lead != 0 || a.rf) return 0;
+  const size_t room = static_cast<size_t>(std::max(a.x2 - a.xp, 0));
+  size_t run = 0;
+  while (run < std::min(n, room) && plain_single(static_cast<uint8_t>(s[run]))) ++run;
+  return run;
+}
+
+void write_text(ACT_WINDOW& a, uint8_t& lead, const char* s, size_t n, uint8_t attr, TabStops stops) {
+  pc::Screen& screen = pc::screen();
+  for (size_t i = 0; i < n;) {
+    const size_t run = plain_run(a, lead, s + i, n - i);
+    if (run == 0) {
+      write_byte(a, lead, static_cast<uint8_t>(s[i]), attr, stops);
+      ++i;
+      continue;
+    }
+    for (size_t k = 0; k < run; ++k) {
+      screen.put_single(a.xp + static_cast<int>(k), a.yp, static_cast<uint8_t>(s[i + k]), attr);
+    }
+    set_cursor(a, a.xp + static_cast<int>(run), a.yp);
+    i += run;
+  }
+}
+
 void write_screen(const char* s, size_t n) {
   if (!usable(screen_cursor)) return;
   keep_inside(screen_cursor);
-  for (size_t i = 0; i < n; ++i) {
-    write_byte(screen_cursor, held_screen_lead, static_cast<uint8_t>(s[i]), cell_attr(Act.atr), TabStops::Screen);
-  }
+  write_text(screen_cursor, held_screen_lead, s, n, cell_attr(Act.atr), TabStops::Screen);
   show_cursor_at(screen_cursor);
 }
 
 void write_area(const char* s, size_t n) {
   if (!usable(Act)) return;
   keep_inside(Act);
-  for (size_t i = 0; i < n; ++i) {
-    write_byte(Act, held_area_lead, static_cast<uint8_t>(s[i]), cell_attr(Act.atr), TabStops::Area);
-  }
+  write_text(Act, held_area_lead, s, n, cell_attr(Act.atr), TabStops::Area);
   show_cursor_at(Act);
 }
 

@@ -230,10 +230,11 @@ int WINframe(int x1, int y1, int x2, int y2, int flags, int code, int fcode, int
   if (too_small(x1, y1, x2, y2)) return -1;
   const uint8_t inside = cell_attr(code);
   const uint8_t edge = (flags & kWinNoFrame) ? inside : cell_attr(fcode);
+  pc::Screen& screen = pc::screen();
   for (int y = y1; y <= y2; ++y) {
     for (int x = x1; x <= x2; ++x) {
       const bool on_edge = x == x1 || x == x2 || y == y1 || y == y2;
-      put(x, y, ' ', on_edge ? edge : inside);
+      screen.put_single(x - 1, y - 1, ' ', on_edge ? edge : inside);
     }
   }
   if (flags & kWinShadow) {

@@ -1,7 +1,11 @@
 // The totals of the working table, the editor's rows, and the printed sheet of a dish
 // or a menu plan.
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/chumon.h"
 #include "common/eiyoso.h"
@@ -67,17 +71,54 @@ class FoodNames {
   int foods_ = 0;
 };
 
-// Order quantity and waste rate of a food row, as " <quantity><unit> <waste>".
-std::string order_columns(int i, const char* waste_format) {
-  float k = 0;
-  FixedStr<5> keta, tani;
-  chumon_tani_load(k, keta, tani, hyo.shokuhinbango[i]);  // ch now holds the food's whole record
+// The order master, open for one page or one sheet once a food row needs it: each food
+// row reads its record into ch, an empty record when the file cannot be opened.
+class OrderRecords {
+ public:
+  void take(int i) {
+    if (!tried_) f_.open(datapath("CHUMON.DAT"), "rb");
+    tried_ = true;
+    if (f_.is_open()) {
+      read_chu_at(f_, hyo.shokuhinbango[i]);
+    } else {
+      ch = Chu{};
+    }
+  }
+
+ private:
+  pc::File f_;
+  bool tried_ = false;
+};
+
+// Order quantity and waste rate of a food row, as " <quantity><unit> <waste><after>".
+std::string order_columns(int i, OrderRecords& records, const KetaText& waste, std::string_view after) {
+  records.take(i);
   const double suryo = chumon_suryo(hyo.shokuhinbairitu[i], orgninzu, ninzu, hyo.haiki[i], ch);
-  char waste[32];
-  std::snprintf(waste, sizeof waste, waste_format, static_cast<double>(hyo.haiki[i]));
   std::string out = " ";
   out += chumon_suryo_text(suryo, ch, "%7.1lf");
-  return out + waste;
+  out += ' ';
+  waste.append(out, static_cast<double>(hyo.haiki[i]));
+  out += after;
+  return out;
+}
+
+// Right-aligned in width columns, as printf's "%<width>s" and "%<width>d" give it.
+void append_aligned(std::string& out, std::string_view text, int width) {
+  if (std::cmp_less(text.size(), width)) out.append(static_cast<size_t>(width) - text.size(), ' ');
+  out += text;
+}
+
+// A food row's number, name and quantity.
+std::string food_row_text(int i, int name_width, const KetaText& quantity) {
+  char number[8];
+  const std::to_chars_result r = std::to_chars(number, number + sizeof number, hyo.shokuhinbango[i]);
+  std::string out;
+  append_aligned(out, std::string_view(number, static_cast<size_t>(r.ptr - number)), 4);
+  out += ' ';
+  append_aligned(out, hyo.shokuhinname[i].c_str(), name_width);
+  out += ' ';
+  quantity.append(out, static_cast<double>(hyo.shokuhinbairitu[i]));
+  return out;
 }
 
 bool shown_on_sheet(int j) { return hihyoji[j] != 'N'; }
@@ -178,40 +219,46 @@ void Ryo::total() {
   }
 }
 
-void Ryo::sdisp(const char* tketa, int sento, int tate, int xsento, int yoko) {
+void Ryo::sdisp(const FoodRowFormat& row, int sento, int tate, int xsento, int yoko) {
   WINDOW* w = &ryori_window;
-  WINdputf(w, 1, 1, "番号 料理名／食品名      数量   注文  廃棄");
+  WINdput(w, 1, 1, "番号 料理名／食品名      数量   注文  廃棄");
+  std::string text;
   for (int k = 0; k < yoko; ++k) {
     const int j = xsento + k;
-    if (j < kEiyosoMax) {
-      WINdputf(w, 44 + 6 * k, 1, "%5s ", cut(kname[j], kHeading).c_str());
-    } else {
-      WINdputf(w, 44 + 6 * k, 1, "      ");
-    }
+    text.clear();
+    append_aligned(text, j < kEiyosoMax ? cut(kname[j], kHeading) : "", static_cast<int>(kHeading));
+    text += ' ';
+    WINdput(w, 44 + 6 * k, 1, text.c_str());
   }
-  const std::string total_label = cut(kTotalLabel, kFoodName);
+  std::vector<KetaText> formats;
+  for (int k = 0; k < yoko; ++k) formats.emplace_back(sketa[std::min(xsento + k, kEiyosoMax - 1)]);
+  const std::string total_text = "====" + cut(kTotalLabel, kFoodName) + "========";
   FoodNames names;
+  OrderRecords orders;
+  const KetaText waste("5.3");
+  const KetaText quantity(row.quantity);
   for (int i = tate * sento; i < tate * sento + tate && i <= hyo.shokuhinbangomax; ++i) {
     const int line = i - tate * sento + 2;
     if (i == hyo.shokuhinbangomax) {
-      WINdputf(w, 1, line, "====%s========", total_label.c_str());
-      WINdputf(w, 30, line, "===============");
+      WINdput(w, 1, line, total_text.c_str());
+      WINdput(w, 30, line, "===============");
     } else if (is_header(i)) {
       WINdispf(w, 1, line, kHeaderColour, "%s", hyo.shokuhinname[i].c_str());
       WINcolor(w, kTextColour);
     } else {
       names.take(i);
-      WINdputf(w, 1, line, tketa, hyo.shokuhinbango[i], hyo.shokuhinname[i].c_str(),
-               static_cast<double>(hyo.shokuhinbairitu[i]));
-      WINdputf(w, 30, line, "%s", order_columns(i, " %5.3lf").c_str());
+      WINdput(w, 1, line, food_row_text(i, row.name_width, quantity).c_str());
+      WINdput(w, 30, line, order_columns(i, orders, waste, "").c_str());
     }
     for (int k = 0; k < yoko; ++k) {
       const int j = xsento + k;
+      text.clear();
       if (j < kEiyosoMax) {
-        WINdputf(w, 43 + 6 * k, line, keta_format(sketa[j]).c_str(), shown_value(i, j));
+        formats[static_cast<size_t>(k)].append(text, shown_value(i, j));
       } else {
-        WINdputf(w, 43 + 6 * k, line, "     ");
+        text = "     ";
       }
+      WINdput(w, 43 + 6 * k, line, text.c_str());
     }
   }
 }
@@ -243,6 +290,8 @@ void Ryo::pdisp(const char* tketa, int rkflag) {
   }
   sheet.line(columns + headings() + "\r\n");
   FoodNames names;
+  OrderRecords orders;
+  const KetaText waste("5.2");
   for (int i = 0; i < hyo.shokuhinbangomax; ++i) {
     if (is_header(i)) {
       sheet.line(std::string(hyo.shokuhinname[i]) + "\r\n");
@@ -253,7 +302,7 @@ void Ryo::pdisp(const char* tketa, int rkflag) {
     std::snprintf(row, sizeof row, tketa, hyo.shokuhinname[i].c_str(), static_cast<double>(hyo.shokuhinbairitu[i]));
     std::string text = "  ";
     text += row;
-    sheet.line(text + order_columns(i, " %5.2lf ") + nutrient_values(i) + "\r\n");
+    sheet.line(text + order_columns(i, orders, waste, " ") + nutrient_values(i) + "\r\n");
   }
   const int last = hyo.shokuhinbangomax;
   std::string totals = "  ====";

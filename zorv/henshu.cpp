@@ -111,8 +111,6 @@ class Editor {
     char format[32];
     std::snprintf(format, sizeof format, "%%%slf", kKeta);
     quantity_format_ = format;
-    std::snprintf(format, sizeof format, "%%4d %%%ds %%%slf", kFoodNameWidth, kKeta);
-    row_format_ = format;
     std::snprintf(format, sizeof format, "%%%ds %%%slf", kFoodNameWidth, kKeta);
     sheet_format_ = format;
   }
@@ -160,7 +158,7 @@ class Editor {
                     : "TAB:料理名 ｽﾍﾟｰｽｷｰ:合計 INS:挿入 DEL:削除 ESC:保存せず ﾘﾀｰﾝ:保存");
     WINcolor(&ryori_window, 7);
     r.total();
-    draw();
+    draw_on_blank();
     return true;
   }
 
@@ -185,9 +183,14 @@ class Editor {
 
   // The page of the cursor, drawn afresh.
   void draw() {
-    if (now_ >= 0) sento_ = now_ / kTate;
     WINcls(&ryori_window);
-    Ryo().sdisp(row_format_.c_str(), sento_, kTate, xsento_, kYoko);
+    draw_on_blank();
+  }
+
+  // The page of the cursor on a window as blank as WINopen leaves it.
+  void draw_on_blank() {
+    if (now_ >= 0) sento_ = now_ / kTate;
+    Ryo().sdisp({kFoodNameWidth, kKeta}, sento_, kTate, xsento_, kYoko);
   }
 
   void act(uint16_t key) {
@@ -475,7 +478,6 @@ class Editor {
   int xsento_ = 0;
   std::string entry_;
   std::string quantity_format_;
-  std::string row_format_;
   std::string sheet_format_;
   std::vector<uint8_t> frame_top_;
 };

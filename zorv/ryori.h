@@ -64,6 +64,13 @@ constexpr int kRyoriLoaded = 1;
 constexpr int kRyoriNoFile = -1;
 constexpr int kRyoriRefused = -2;  // too many rows, or no .BAI: said, nothing loaded
 
+// How the editor's page shows a food row: its number in 4 columns, its name right-aligned
+// in name_width columns, its quantity with the format text quantity ("5.1").
+struct FoodRowFormat {
+  int name_width;
+  const char* quantity;
+};
+
 class Ryo {
  public:
   // Dish groups. initgroup ends nothing itself: a missing file is said and given back.
@@ -113,7 +120,7 @@ class Ryo {
 
   // Totals, the editor's rows and the printed sheet.
   void total();
-  void sdisp(const char* tketa, int sento, int tate, int xsento, int yoko);
+  void sdisp(const FoodRowFormat& row, int sento, int tate, int xsento, int yoko);
   void pdisp(const char* tketa, int rkflag);
 };
 

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <cstdio>
+#include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -89,6 +94,53 @@ TEST(KetaFormat, FormatsAsPrintfDoes) {
   EXPECT_STREQ(buf, "  12.3");
   std::snprintf(buf, sizeof buf, keta_format("-6.1").c_str(), 12.34);
   EXPECT_STREQ(buf, "12.3  ");
+}
+
+// The values a page shows: one serving of a food, float by float, and what lies around
+// them: halves that are exact in binary (printf rounds them to even), values just beside
+// a half, negatives and negative zero, values wider than the width, the largest, the
+// smallest, and what is no number.
+std::vector<double> values_to_compare() {
+  std::vector<double> values = {0.0, -0.0, 0.05, 0.15, 0.25, 0.35, 0.45, 0.5, 1.5, 2.5, -0.5, -2.5, 0.125, 0.375,
+                                -0.04, -0.05, 9.95, 99.95, 999.95, 12345.67, 1e15, 1e17, 1e22, 1e300, -1e300,
+                                std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(),
+                                std::numeric_limits<double>::min(), std::numeric_limits<double>::denorm_min(),
+                                std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN()};
+  for (int k = -4000; k <= 4000; ++k) {
+    values.push_back(k / 8.0);
+    values.push_back(k / 20.0);
+    values.push_back(std::nextafter(k / 8.0, 1e9));
+    values.push_back(std::nextafter(k / 8.0, -1e9));
+  }
+  for (int n = 0; n < 3000; ++n) {
+    const float element = static_cast<float>(n) * 0.37f;
+    const float quantity = static_cast<float>(n % 250) * 1.3f;
+    values.push_back(static_cast<double>(element * quantity / 100.0f));
+  }
+  std::mt19937_64 bits(20);  // any double at all, sign, exponent and mantissa
+  for (int n = 0; n < 20000; ++n) values.push_back(std::bit_cast<double>(bits()));
+  return values;
+}
+
+TEST(KetaText, GivesSnprintfsBytesForEveryFormatText) {
+  const char* ketas[] = {"5.1", "6.1", "5.0", "7.2", "3.3", "4.0", "1.1", "6.", ".2", "5", "",   "99.99",
+                         "12.10", "05.1", "-5.1", "+6.2", " 5.1", "#5.0", "%n", "6..1", "123.1"};
+  const std::vector<double> values = values_to_compare();
+  for (const char* keta : ketas) {
+    const KetaText text(keta);
+    const std::string format = keta_format(keta);
+    int wrong = 0;
+    for (const double v : values) {
+      char expected[512];
+      std::snprintf(expected, sizeof expected, format.c_str(), v);
+      std::string got = "|";
+      text.append(got, v);
+      if (got.substr(1) != expected && ++wrong <= 3) {
+        ADD_FAILURE() << keta << " " << expected << " got " << got.substr(1);
+      }
+    }
+  }
 }
 
 }  // namespace
