@@ -139,5 +139,5 @@ bool write_svg(const Gurafu& g, std::string& path) {
   }
   pc::File f;
   const std::string svg = svg_text(g);
-  return f.open(path, "wb") && f.write(svg.data(), svg.size()) == svg.size() && f.close();
+  return f.open_scratch(path, "wb") && f.write(svg.data(), svg.size()) == svg.size() && f.close();
 }
