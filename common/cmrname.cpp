@@ -115,9 +115,3 @@ int sort_function(std::string_view a, std::string_view b) {
   const int by_name = sign(a.compare(b));
   return a.starts_with('A') || b.starts_with('A') ? by_name : -by_name;
 }
-
-void swap(CmrName& a, CmrName& b) {
-  const CmrName kept = a;
-  a = b;
-  b = kept;
-}
