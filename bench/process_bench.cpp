@@ -278,22 +278,29 @@ void BM_MonthlyAverage(benchmark::State& state) {
 }
 
 // The graph program started on a selection of plans, to its first chart. A month's chart
-// is of the day values 月グラフ of the utility program leaves in MAVG.DAT.
-void graph_case(benchmark::State& state, const char* selection) {
+// is of the day values 月グラフ of the utility program leaves in MAVG.DAT. "cat_ms" is cat
+// of the files the chart reads: what reading them costs a program that only copies them.
+void graph_case(benchmark::State& state, const char* selection, const std::vector<std::string>& read) {
   kitchen();
   if (!fs::exists(data("MAVG.DAT"))) Session(program("zorvut")).type(Keys().text("1\r3\r2610\r"));
   Tally tally(state);
+  std::vector<double> cat;
   for (auto _ : state) {
     std::ofstream(data("GRAPHFLG.TMP"), std::ios::binary) << selection << "\r";
     Session graph(program("kurvex"));
     const double seconds = graph.started();
     expect_shown(graph, utf8(u8"栄養素グラフ"));
     tally.add(seconds, one_line_seconds());
+    cat.push_back(pty::cat_seconds(read));
   }
+  state.counters["cat_ms"] = median(cat) * 1e3;
 }
 
-void BM_GraphMonth(benchmark::State& s) { graph_case(s, "2610"); }
-void BM_GraphPattern(benchmark::State& s) { graph_case(s, "??2610*"); }
+void BM_GraphMonth(benchmark::State& s) { graph_case(s, "2610", {data("MAVG.DAT")}); }
+void BM_GraphPattern(benchmark::State& s) {
+  kitchen();
+  graph_case(s, "??2610*", plan_files(".CMR"));
+}
 
 BENCHMARK(BM_OneDayMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PeakZorv)->Unit(benchmark::kMillisecond)->Iterations(1);

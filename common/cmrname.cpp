@@ -96,14 +96,17 @@ int cmrnamesort() {
   return found;
 }
 
-// Every entry against every entry, swapped when the first comes before the second.
+// Every entry against every entry, swapped when the first comes before the second: the
+// order depends on these steps, as sort_function is not transitive for every name. The
+// steps swap copies that know their lengths, and the table takes the result once.
 void csort() {
-  const int count = cmrcount();
-  for (int i = 0; i < count; ++i) {
-    for (int j = 0; j < count; ++j) {
-      if (sort_function(cmrname[i], cmrname[j]) < 0) swap(cmrname[i], cmrname[j]);
+  std::vector<std::string> names(cmrname.begin(), cmrname.begin() + cmrcount());
+  for (std::string& a : names) {
+    for (std::string& b : names) {
+      if (sort_function(a, b) < 0) a.swap(b);
     }
   }
+  for (size_t i = 0; i < names.size(); ++i) cmrname[i] = names[i];
 }
 
 int sort_function(std::string_view a, std::string_view b) {
@@ -111,10 +114,4 @@ int sort_function(std::string_view a, std::string_view b) {
   if (by_date != 0) return by_date;
   const int by_name = sign(a.compare(b));
   return a.starts_with('A') || b.starts_with('A') ? by_name : -by_name;
-}
-
-void swap(CmrName& a, CmrName& b) {
-  const CmrName kept = a;
-  a = b;
-  b = kept;
 }

@@ -35,4 +35,3 @@ void csort();
 // By the date YYMMDD (the third to eighth characters) as text; within one date breakfast,
 // lunch, dinner: names beginning with A ascending, the others descending.
 int sort_function(std::string_view a, std::string_view b);
-void swap(CmrName& a, CmrName& b);

@@ -33,8 +33,13 @@ int bou_colour(double percent) {
   return percent <= 120 ? kGoodColour : kHighColour;
 }
 
-// 0-based cells, as the rest of this file counts them.
-void put(int x, int y, int colour, const std::string& text) { dispf(x + 1, y + 1, colour, "%s", text.c_str()); }
+// 0-based cells, as the rest of this file counts them. The texts are made whole here, so
+// they go to the screen as dispf would put them, without its formatting.
+void put(int x, int y, int colour, const std::string& text) {
+  color(colour);
+  _locate(x + 1, y + 1);
+  _putstr(text.c_str());
+}
 
 std::string cut(const std::string& text, size_t bytes) { return text.substr(0, pc::sjis_fit(text, bytes)); }
 

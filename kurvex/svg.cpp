@@ -1,6 +1,7 @@
 #include "svg.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 
@@ -44,9 +45,27 @@ void element(std::string& svg, const char* fmt, ...) {
   svg += text;
 }
 
+// A coordinate as "%.2f" writes it, without printf's set-up at each of the drawing's
+// hundreds of numbers; the buffer holds any double's fixed digits.
+void append_fixed(std::string& svg, double value) {
+  char text[400];
+  svg.append(text, std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2).ptr);
+}
+
+void append_int(std::string& svg, int value) {
+  char text[16];
+  svg.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
 // anchor: start, middle or end.
 void text_at(std::string& svg, double x, int y, const char* anchor, std::string_view sjis) {
-  element(svg, "<text x=\"%.2f\" y=\"%d\" text-anchor=\"%s\">", x, y, anchor);
+  svg += "<text x=\"";
+  append_fixed(svg, x);
+  svg += "\" y=\"";
+  append_int(svg, y);
+  svg += "\" text-anchor=\"";
+  svg += anchor;
+  svg += "\">";
   svg += xml(sjis);
   svg += "</text>\n";
 }
@@ -79,8 +98,15 @@ void row(std::string& svg, int y, const Bou& b) {
   std::snprintf(percent, sizeof percent, "%.0f%%", std::min(b.percent(), 9999.0));
   text_at(svg, 395, y, "end", percent);
   const double width = std::clamp(b.percent(), 0.0, kBouMaxPercent) / kBouMaxPercent * kSvgBouWidth;
-  element(svg, "<rect class=\"bou\" x=\"%.2f\" y=\"%d\" width=\"%.2f\" height=\"16\" fill=\"%s\"/>\n", kBouX0, y - 13,
-          width, fill_of(b.percent()));
+  svg += "<rect class=\"bou\" x=\"";
+  append_fixed(svg, kBouX0);
+  svg += "\" y=\"";
+  append_int(svg, y - 13);
+  svg += "\" width=\"";
+  append_fixed(svg, width);
+  svg += "\" height=\"16\" fill=\"";
+  svg += fill_of(b.percent());
+  svg += "\"/>\n";
 }
 
 }  // namespace
@@ -139,5 +165,5 @@ bool write_svg(const Gurafu& g, std::string& path) {
   }
   pc::File f;
   const std::string svg = svg_text(g);
-  return f.open(path, "wb") && f.write(svg.data(), svg.size()) == svg.size() && f.close();
+  return f.open_scratch(path, "wb") && f.write(svg.data(), svg.size()) == svg.size() && f.close();
 }

@@ -296,29 +296,36 @@ bool same_character(std::string_view pattern_char, std::string_view name_char) {
   return equal_ignoring_ascii_case(pattern_char, name_char);
 }
 
+// The Shift-JIS character that starts at byte i: two bytes for a lead byte with its trail.
+std::string_view sjis_character_at(std::string_view s, size_t i) {
+  return s.substr(i, is_sjis_lead(static_cast<uint8_t>(s[i])) && i + 1 < s.size() ? 2 : 1);
+}
+
 // DOS wildcards over Shift-JIS characters; '*' backtracks only to its latest
-// position, so no pattern takes more than pattern × name steps.
+// position, so no pattern takes more than pattern × name steps. Offsets are of bytes,
+// each at the start of a character.
 bool wildcard_match(std::string_view pattern, std::string_view name) {
-  const auto p = sjis_characters(pattern);
-  const auto n = sjis_characters(name);
   size_t pi = 0, ni = 0;
   size_t star = std::string::npos, star_ni = 0;
-  while (ni < n.size()) {
-    if (pi < p.size() && p[pi] == "*") {
+  while (ni < name.size()) {
+    const std::string_view p = pi < pattern.size() ? sjis_character_at(pattern, pi) : std::string_view();
+    const std::string_view n = sjis_character_at(name, ni);
+    if (p == "*") {
       star = pi++;
       star_ni = ni;
-    } else if (pi < p.size() && same_character(p[pi], n[ni])) {
-      ++pi;
-      ++ni;
+    } else if (!p.empty() && same_character(p, n)) {
+      pi += p.size();
+      ni += n.size();
     } else if (star != std::string::npos) {
       pi = star + 1;
-      ni = ++star_ni;
+      star_ni += sjis_character_at(name, star_ni).size();
+      ni = star_ni;
     } else {
       return false;
     }
   }
-  while (pi < p.size() && p[pi] == "*") ++pi;
-  return pi == p.size();
+  while (pi < pattern.size() && pattern[pi] == '*') ++pi;
+  return pi == pattern.size();
 }
 
 std::vector<std::string> split_path(std::string_view path) {
@@ -434,8 +441,8 @@ bool File::open(std::string_view dos_name, const char* mode_text) {
   return fp_ != nullptr;
 }
 
-bool File::open_scratch(std::string_view dos_name) {
-  if (!open(dos_name, "w")) return false;
+bool File::open_scratch(std::string_view dos_name, const char* mode) {
+  if (mode[0] != 'w' || !open(dos_name, mode)) return false;
   scratch_ = true;
   return true;
 }

@@ -272,22 +272,38 @@ TEST_F(DosFile, ShiftJisNamesBecomeUtf8HostNames) {
   EXPECT_EQ(entries(u8(u8"表")), (Lines{u8(u8"表.DAT")}));
 }
 
-// A scratch file is a rewrite but for the wait for the disk.
+// A scratch file is a rewrite but for the wait for the disk, in text or binary mode.
 TEST_F(DosFile, RewriteReplacesTheOldFileOnlyOnClose) {
-  for (const bool scratch : {false, true}) {
+  struct Case {
+    bool scratch;
+    const char* mode;
+    const char* written;
+  };
+  for (const Case& c : {Case{false, "w", "new\r\nmore\r\n"}, Case{true, "w", "new\r\nmore\r\n"},
+                        Case{true, "wb", "new\nmore\n"}}) {
     put("A.DAT", "old\r\n");
     {
       pc::File f;
-      ASSERT_TRUE(scratch ? f.open_scratch("a.dat") : f.open("a.dat", "w"));
+      ASSERT_TRUE(c.scratch ? f.open_scratch("a.dat", c.mode) : f.open("a.dat", c.mode));
       EXPECT_TRUE(f.puts("new\n"));
       EXPECT_EQ(get("A.DAT"), "old\r\n");
       pc::File moved = std::move(f);
       EXPECT_FALSE(f.is_open());
       EXPECT_TRUE(moved.puts("more\n"));
     }  // the destructor closes
-    EXPECT_EQ(get("A.DAT"), "new\r\nmore\r\n") << scratch;
-    EXPECT_EQ(entries(), (Lines{"A.DAT"})) << scratch;
+    EXPECT_EQ(get("A.DAT"), c.written) << c.scratch << c.mode;
+    EXPECT_EQ(entries(), (Lines{"A.DAT"})) << c.scratch << c.mode;
   }
+}
+
+// Scratch is a rewrite: a mode that reads or appends opens nothing.
+TEST_F(DosFile, ScratchOpensOnlyForARewrite) {
+  put("A.DAT", "old\r\n");
+  for (const char* mode : {"r", "rb", "a", "r+"}) {
+    pc::File f;
+    EXPECT_FALSE(f.open_scratch("A.DAT", mode)) << mode;
+  }
+  EXPECT_EQ(get("A.DAT"), "old\r\n");
 }
 
 TEST_F(DosFile, ADeviceOrAPipeIsWrittenNotReplaced) {
@@ -462,6 +478,34 @@ TEST_F(DosFile, FindMatchesOrdinaryFilesWithDosWildcards) {
       {"MISSING\\*.CMR", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(pc::dos_find(c.pattern), c.found) << c.pattern;
+}
+
+// '?' takes a whole two-byte character and '*' backs off over whole ones; the trail byte of
+// 表 is '\\' and never matches one.
+TEST_F(DosFile, MatchStepsByShiftJisCharacters) {
+  const std::string hyo = "表";  // Shift-JIS 0x95 0x5C
+  const struct {
+    std::string pattern;
+    std::string name;
+    bool matches;
+  } cases[] = {
+      {"?.CMR", hyo + ".CMR", true},
+      {"?.CMR", hyo + hyo + ".CMR", false},
+      {"??.CMR", hyo + hyo + ".CMR", true},
+      {"*" + hyo + ".CMR", hyo + hyo + ".CMR", true},
+      {"*" + hyo + "?", hyo + hyo, true},
+      {"*?" + hyo, hyo + "A" + hyo, true},
+      {"*\\", hyo, false},
+      {"?\\", hyo, false},
+      {"A?", "A\x95", true},
+      {"a*b*c", "AxxBxxC", true},
+      {"A*B*C", "AxxBxx", false},
+      {"*B*C*", "ABCD", true},
+      {"**", "", true},
+      {"?", "", false},
+      {"A*", "", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pc::dos_match(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
 }
 
 // YYYYMMDD-HHMMSS-NNN.prn with the given number.

@@ -45,6 +45,9 @@ TEST_F(PlanList, SortsOnlyTheListedEntries) {
        {"AA950201", "AB950201", "HZ950201", "HA950201", "AG950202"}},
       {{"HG991231", "HG000101", "BG950315"}, {"HG000101", "BG950315", "HG991231"}},
       {{"HG950201"}, {"HG950201"}},
+      // A name before "A" makes the order a cycle: the result is the steps', not a sort's.
+      {{"0S950201", "AS950201", "BS950201"}, {"BS950201", "0S950201", "AS950201"}},
+      {{"BS950201", "0S950201", "AS950201"}, {"AS950201", "BS950201", "0S950201"}},
   };
   for (const auto& c : cases) {
     cmrname[c.names.size()] = "AA000000";  // left from an earlier, longer search
