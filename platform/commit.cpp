@@ -255,31 +255,35 @@ bool finish_step(const std::string& dir, const JournalStep& s) {
   return false;
 }
 
-// The entries of a folder (without "." and "..").
-std::vector<std::string> entries_of(const std::string& folder) {
-  std::vector<std::string> names;
-  DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (d == nullptr) return names;
-  while (const dirent* e = ::readdir(d)) {
-    const std::string_view name = e->d_name;
-    if (name != "." && name != "..") names.emplace_back(name);
-  }
-  ::closedir(d);
-  return names;
-}
-
 bool is_folder(const std::string& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-void remove_temporaries_in(const std::string& folder) {
-  for (const std::string& name : entries_of(folder)) {
-    const std::string path = folder + name;
-    struct stat st;
-    if (is_temporary_name(name) && ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+// What an entry is, from its listing; a file system that does not say is asked. Links
+// are never followed.
+unsigned char entry_type(const std::string& folder, const dirent& e) {
+  if (e.d_type != DT_UNKNOWN) return e.d_type;
+  struct stat st;
+  if (::lstat((folder + e.d_name).c_str(), &st) != 0) return DT_UNKNOWN;
+  return S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN;
+}
+
+// Removes the temporaries of one folder ("" or ending in '/') in one listing; its folders
+// (without "." and "..") are added to folders when that is given.
+void remove_temporaries_in(const std::string& folder, std::vector<std::string>* folders) {
+  DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (d == nullptr) return;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string_view name = e->d_name;
+    if (name == "." || name == "..") continue;
+    const bool temporary = is_temporary_name(name);
+    if (!temporary && folders == nullptr) continue;
+    const unsigned char type = entry_type(folder, *e);
+    if (temporary && type == DT_REG) ::unlink((folder + e->d_name).c_str());
+    if (folders != nullptr && type == DT_DIR) folders->push_back(folder + e->d_name + "/");
   }
-  forget_listings();
+  ::closedir(d);
 }
 
 Journal finish_journal_at(const std::string& dir) {
@@ -498,14 +502,15 @@ std::string journal_path(std::string_view dos_dir) { return journal_host_path(ho
 
 Journal finish_journal(std::string_view dos_dir) { return finish_journal_at(host_path(dos_dir)); }
 
-// Only a data directory that is a folder of its own is swept, with the folders in it.
+// Only a data directory that is a folder of its own is swept, with the folders in it: one
+// listing each.
 void remove_temporaries(std::string_view dos_dir) {
   const std::string dir = host_path(dos_dir);
   if (!dir.empty() && (dir.back() != '/' || !is_folder(dir))) return;
-  remove_temporaries_in(dir);
-  for (const std::string& name : entries_of(dir)) {
-    if (is_folder(dir + name)) remove_temporaries_in(dir + name + "/");
-  }
+  std::vector<std::string> folders;
+  remove_temporaries_in(dir, &folders);
+  for (const std::string& folder : folders) remove_temporaries_in(folder, nullptr);
+  forget_listings();
 }
 
 void set_commit_step_hook(CommitStepHook hook) { step_hook = hook; }

@@ -245,9 +245,15 @@ TEST_F(Commit, TemporariesWithoutAJournalAreRemovedAtStart) {
     put(name, "half");
   }
   for (const std::string& name : std::vector<std::string>{"A.KDT", ".A.KDT.kept", kGroup + "/1.RYO"}) put(name, "kept");
+  // Named like temporaries, but a folder and a link are no temporary.
+  fs::create_directories("data/.D.KDT.a1b2c3");
+  put(".D.KDT.a1b2c3/X", "kept");
+  fs::create_symlink("A.KDT", "data/.L.KDT.a1b2c3");
   kill_test::next_start(kData);
-  const Files kept = {{".A.KDT.kept", "kept"}, {"A.KDT", "kept"}, {kGroup + "/1.RYO", "kept"}};
+  const Files kept = {{".A.KDT.kept", "kept"}, {"A.KDT", "kept"}, {kGroup + "/1.RYO", "kept"},
+                      {".D.KDT.a1b2c3/X", "kept"}};
   EXPECT_EQ(data_files(), kept);
+  EXPECT_TRUE(fs::is_symlink("data/.L.KDT.a1b2c3"));
 }
 
 }  // namespace
