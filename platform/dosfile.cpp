@@ -434,8 +434,8 @@ bool File::open(std::string_view dos_name, const char* mode_text) {
   return fp_ != nullptr;
 }
 
-bool File::open_scratch(std::string_view dos_name) {
-  if (!open(dos_name, "w")) return false;
+bool File::open_scratch(std::string_view dos_name, const char* mode) {
+  if (mode == nullptr || mode[0] != 'w' || !open(dos_name, mode)) return false;
   scratch_ = true;
   return true;
 }

@@ -52,10 +52,10 @@ class File {
   bool open(std::string_view dos_name, const char* mode);
   // The bytes as a file of their own, for reading ("r" or "rb"); they must outlive it.
   bool open_memory(std::string_view bytes, const char* mode);
-  // A file rewritten whole ("w") as scratch for this process to read back at once, such as
-  // print.tmp: it replaces the old one on close as any rewrite, without waiting for the
-  // disk to hold it. A printer job is closed so too: either is worth nothing after a crash.
-  bool open_scratch(std::string_view dos_name);
+  // A file rewritten whole ("w" or "wb") as scratch for this process to read back at once,
+  // such as print.tmp: it replaces the old one on close as any rewrite, without waiting for
+  // the disk to hold it. A printer job is closed so too: either is worth nothing after a crash.
+  bool open_scratch(std::string_view dos_name, const char* mode = "w");
   bool is_open() const { return fp_ != nullptr; }
   // Returns false when anything written could not be stored. The target is then left
   // as it was: a rewrite keeps the old file, an append or an update that made the

@@ -102,22 +102,58 @@ bool remove_work_files() {
   return true;
 }
 
+// The bytes of a data file read whole; none when it cannot be opened.
+bool read_whole(const std::string& path, std::string& bytes) {
+  pc::File f;
+  if (!f.open(path, "rb")) return false;
+  char buf[65536];
+  for (size_t n; (n = f.read(buf, sizeof buf)) > 0;) bytes.append(buf, n);
+  return true;
+}
+
+// The food files every food line looks up, each read once for the whole sheet.
+class FoodFiles {
+ public:
+  FoodFiles() : last_(lastshokuhinbango()) {
+    if (read_whole(datapath("FNAME40.DAT"), name_bytes_)) names_.open_memory(name_bytes_, "rb");
+    if (read_whole(datapath("FTABLE25.DAT"), table_bytes_)) table_.open_memory(table_bytes_, "rb");
+    chumon_.load();
+  }
+  FoodFiles(const FoodFiles&) = delete;
+  FoodFiles& operator=(const FoodFiles&) = delete;
+
+  int last() const { return last_; }
+  FixedStr<43> name(int n) {
+    FixedStr<43> name;
+    if (!names_.is_open()) arimasen(datapath("FNAME40.DAT"), 2);
+    read_name_line(names_, name, n);
+    return name;
+  }
+  // The food's waste percentage; el holds its record after, as shokuhinelement leaves it.
+  float haiki(int n) {
+    if (!table_.is_open()) return 0;
+    read_element_at(table_, n);
+    return el.haiki;
+  }
+  Chu order_record(int n) const { return chumon_.at(n); }
+
+ private:
+  int last_;
+  std::string name_bytes_, table_bytes_;
+  pc::File names_, table_;
+  ChumonTable chumon_;
+};
+
 // A food line: its name and grams, and the quantity to order for the meal's diners.
-std::string food_line(const KdtRow& row, float grams, const Meal& m) {
-  float values[kEiyosoMax] = {};
+std::string food_line(const KdtRow& row, float grams, const Meal& m, FoodFiles& foods) {
   float haiki = 0;
-  int gun = 0;
   FixedStr<43> name;
-  if (row.number <= lastshokuhinbango()) {
-    read_shokuhinelement(values, haiki, gun, row.number);
-    snamekensaku(name, row.number);
+  if (row.number <= foods.last()) {
+    haiki = foods.haiki(row.number);
+    if (row.number >= 1) name = foods.name(row.number);
   }
   const std::string_view line = name;
-  int sflag = 0;
-  float tkansan = 0;
-  FixedStr<5> keta, tani;
-  chumon_sflag_load(sflag, row.number);
-  chumon_tani_load(tkansan, keta, tani, row.number);  // ch now holds the food's whole record
+  ch = foods.order_record(row.number);  // ch holds the food's whole record, as its look-ups leave it
   const double suryo = chumon_suryo(grams, m.orgninzu, m.ninzu, haiki, ch);
   char text[128];
   std::snprintf(text, sizeof text, "  %20s %5.1lf ", cut(line.substr(0, line.find_first_of("\r\n")), kFoodName).c_str(),
@@ -129,7 +165,7 @@ std::string food_line(const KdtRow& row, float grams, const Meal& m) {
 
 // The meal's rows into its work file; false, said, when its plan cannot be read whole or
 // the file cannot be written.
-bool write_work_file(const Meal& m, int meal) {
+bool write_work_file(const Meal& m, int meal, FoodFiles& foods) {
   const std::string bai = m.file(".BAI");
   float grams[kDayRowsMax] = {};
   int count = 0, start = 0;
@@ -144,10 +180,10 @@ bool write_work_file(const Meal& m, int meal) {
   if (!read_kdt_rows(f, kdt, rows, kDayRowsMax)) return false;
   pc::File out;
   const std::string path = work_file(meal);
-  if (out.open(path, "wb")) {
+  if (out.open_scratch(path, "wb")) {
     for (size_t l = 0; l < rows.size(); ++l) {
       const float g = static_cast<int>(l) < count ? grams[l] : 0.0f;
-      out.puts((rows[l].number > 0 ? food_line(rows[l], g, m) : rows[l].text) + "\r\n");
+      out.puts((rows[l].number > 0 ? food_line(rows[l], g, m, foods) : rows[l].text) + "\r\n");
     }
   }
   if (out.close()) return true;
@@ -353,8 +389,9 @@ Ichinichi daykondate(char* yymmdd) {
     if (m.planned()) read_meal(m, umax);
   }
   if (!food_files_there() || !remove_work_files()) return Ichinichi::Refused;
+  FoodFiles foods;
   for (int i = 0; i < kMeals; ++i) {
-    if (meals[i].planned() && !write_work_file(meals[i], i)) return Ichinichi::Refused;
+    if (meals[i].planned() && !write_work_file(meals[i], i, foods)) return Ichinichi::Refused;
   }
   return print_sheet(yymmdd, meals, umax) ? Ichinichi::Printed : Ichinichi::Refused;
 }

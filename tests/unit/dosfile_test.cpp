@@ -290,6 +290,17 @@ TEST_F(DosFile, RewriteReplacesTheOldFileOnlyOnClose) {
   }
 }
 
+// Scratch is only ever a rewrite; in binary its bytes are the ones written.
+TEST_F(DosFile, ScratchIsARewriteInTheModeAsked) {
+  put("A.DAT", "old\r\n");
+  pc::File f;
+  for (const char* mode : {"r", "rb", "a", "r+b"}) EXPECT_FALSE(f.open_scratch("a.dat", mode)) << mode;
+  ASSERT_TRUE(f.open_scratch("a.dat", "wb"));
+  EXPECT_TRUE(f.puts("line\r\n\n"));
+  EXPECT_TRUE(f.close());
+  EXPECT_EQ(get("A.DAT"), "line\r\n\n");
+}
+
 TEST_F(DosFile, ADeviceOrAPipeIsWrittenNotReplaced) {
   ASSERT_EQ(::mkfifo("PIPE", 0600), 0);
   const int reader = ::open("PIPE", O_RDONLY | O_NONBLOCK);
