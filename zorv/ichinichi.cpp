@@ -73,20 +73,33 @@ void read_meal(Meal& m, int umax) {
   m.orgninzu = orgninzu_of(m.counts, umax);
 }
 
-// False when no meal of the date has a plan.
+// The one of the files found, with the folder in front; empty when there is none. Two or
+// more end the program: a date and meal may have only one plan.
+std::string the_one(std::string_view fpath, const std::vector<std::string>& found) {
+  if (found.empty()) return {};
+  std::string path(fpath);
+  if (found.size() == 1) return path + found[0];
+  pc::con_printf("%s以外に同一日付同食有。ひとつにしてください.", found.back().c_str());
+  pc::sleep_seconds(3);
+  pc::end_program(0);
+}
+
+// False when no meal of the date has a plan. The date's plans are found at once and then
+// parted by their meal letter, as each meal's own pattern "A?YYMMDD.CMR" would find them.
 bool find_meals(const char* yymmdd, Meal* meals) {
   const std::string folder = datapath("KONDATE\\");
+  const std::vector<std::string> day = pc::dos_find(folder + "??" + yymmdd + ".CMR");
   bool any = false;
   for (int i = 0; i < kMeals; ++i) {
-    std::string pattern = folder;
-    pattern += kMealLetters[i];
-    pattern += '?';
-    pattern += yymmdd;
-    pattern += ".CMR";
-    const std::string found = search(folder, pattern);
-    if (found.empty()) continue;
-    meals[i].base = found.substr(0, found.size() - 4);
-    ahbout(kMealLetters[i], meals[i].name);
+    const char letter = kMealLetters[i];
+    std::vector<std::string> found;
+    for (const std::string& name : day) {
+      if (name[0] == letter || name[0] == letter - 'A' + 'a') found.push_back(name);
+    }
+    const std::string plan = the_one(folder, found);
+    if (plan.empty()) continue;
+    meals[i].base = plan.substr(0, plan.size() - 4);
+    ahbout(letter, meals[i].name);
     any = true;
   }
   return any;
@@ -394,16 +407,6 @@ Ichinichi daykondate(char* yymmdd) {
     if (meals[i].planned() && !write_work_file(meals[i], i, foods)) return Ichinichi::Refused;
   }
   return print_sheet(yymmdd, meals, umax) ? Ichinichi::Printed : Ichinichi::Refused;
-}
-
-std::string search(std::string_view fpath, std::string_view fname) {
-  const std::vector<std::string> found = pc::dos_find(fname);
-  if (found.empty()) return {};
-  std::string path(fpath);
-  if (found.size() == 1) return path + found[0];
-  pc::con_printf("%s以外に同一日付同食有。ひとつにしてください.", found.back().c_str());
-  pc::sleep_seconds(3);
-  pc::end_program(0);
 }
 
 bool read_work_line(pc::File& f, std::string& cell) { return read_text_line(f, cell, kWorkLine); }

@@ -185,6 +185,19 @@ TEST_F(OneDay, TwoPlansForOneMealEndTheProgram) {
   EXPECT_TRUE(jobs().empty());
 }
 
+// A plan's first letter names its meal in either case; any other letter is no meal.
+TEST_F(OneDay, AMealIsFoundByItsLetterInEitherCase) {
+  day_plan("bg950216", {"0001"}, {"1.000000"}, {20, 0}, {"342.0"});
+  day_plan("XG950216", {"0001"}, {"1.000000"}, {20, 0}, {"342.0"});
+  char date[] = "950216";
+  TestHost host;
+  start(host);
+  EXPECT_EQ(daykondate(date), Ichinichi::Printed);
+  EXPECT_FALSE(std::filesystem::exists("zorv0.tmp")) << "no breakfast";
+  EXPECT_TRUE(std::filesystem::exists("zorv1.tmp"));
+  EXPECT_EQ(get_host("zorv2.tmp"), "  " + std::string(name40("精白米").c_str()).substr(0, 20) + " 100.0   2.0kg\r\n");
+}
+
 TEST_F(OneDay, FourCharactersAskForANumberAndPrintNothing) {
   TestHost asking(Keys().text("9502\r"));
   EXPECT_FALSE(run_dkondate(asking));
