@@ -296,29 +296,35 @@ bool same_character(std::string_view pattern_char, std::string_view name_char) {
   return equal_ignoring_ascii_case(pattern_char, name_char);
 }
 
-// DOS wildcards over Shift-JIS characters; '*' backtracks only to its latest
-// position, so no pattern takes more than pattern × name steps.
+// The bytes of the Shift-JIS character at i.
+size_t character_width(std::string_view s, size_t i) {
+  return is_sjis_lead(static_cast<uint8_t>(s[i])) && i + 1 < s.size() ? 2 : 1;
+}
+
+// DOS wildcards over Shift-JIS characters, walked in place; '*' backtracks only to its
+// latest position, so no pattern takes more than pattern × name steps.
 bool wildcard_match(std::string_view pattern, std::string_view name) {
-  const auto p = sjis_characters(pattern);
-  const auto n = sjis_characters(name);
   size_t pi = 0, ni = 0;
   size_t star = std::string::npos, star_ni = 0;
-  while (ni < n.size()) {
-    if (pi < p.size() && p[pi] == "*") {
+  while (ni < name.size()) {
+    const size_t name_width = character_width(name, ni);
+    const size_t pattern_width = pi < pattern.size() ? character_width(pattern, pi) : 0;
+    if (pattern_width == 1 && pattern[pi] == '*') {
       star = pi++;
       star_ni = ni;
-    } else if (pi < p.size() && same_character(p[pi], n[ni])) {
-      ++pi;
-      ++ni;
+    } else if (pattern_width > 0 && same_character(pattern.substr(pi, pattern_width), name.substr(ni, name_width))) {
+      pi += pattern_width;
+      ni += name_width;
     } else if (star != std::string::npos) {
       pi = star + 1;
-      ni = ++star_ni;
+      star_ni += character_width(name, star_ni);
+      ni = star_ni;
     } else {
       return false;
     }
   }
-  while (pi < p.size() && p[pi] == "*") ++pi;
-  return pi == p.size();
+  while (pi < pattern.size() && pattern[pi] == '*') ++pi;
+  return pi == pattern.size();
 }
 
 std::vector<std::string> split_path(std::string_view path) {

@@ -475,6 +475,20 @@ TEST_F(DosFile, FindMatchesOrdinaryFilesWithDosWildcards) {
   for (const auto& c : cases) EXPECT_EQ(pc::dos_find(c.pattern), c.found) << c.pattern;
 }
 
+// A wildcard steps over whole characters: the trail byte of ア (83 41) is no 'A'.
+TEST(DosMatch, WildcardsStepOverWholeCharacters) {
+  const std::string a = "\x83\x41";  // ア in Shift-JIS
+  const struct {
+    std::string pattern, name;
+    bool matches;
+  } cases[] = {
+      {"*A.CMR", a + ".CMR", false}, {"?A.CMR", a + ".CMR", false}, {"?.CMR", a + ".CMR", true},
+      {"*.CMR", a + ".CMR", true},   {"*" + a + "*", "X" + a + "Y", true}, {"*a.cmr", "XA.CMR", true},
+      {"**", "", true},              {"?", "", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pc::dos_match(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
+}
+
 // YYYYMMDD-HHMMSS-NNN.prn with the given number.
 bool is_job_name(const std::string& name, const std::string& number) {
   const std::string shape = "99999999-999999-";
