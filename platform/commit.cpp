@@ -26,7 +26,7 @@ constexpr size_t kJournalMax = 16 << 20;
 constexpr size_t kTemporarySuffix = 6;  // the XXXXXX of mkstemp
 // On the data directory: its folders as the last sweep left them.
 constexpr const char* kSweptAttribute = "user.vaxel.swept";
-constexpr std::time_t kSettledSeconds = 2;  // a folder changed since then may change again unseen
+constexpr std::time_t kSettledSeconds = 1;  // a folder changed since then may change again unseen
 
 CommitStepHook step_hook = nullptr;
 
