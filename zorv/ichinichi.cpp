@@ -3,6 +3,8 @@
 // it could be read and written, the sheet as one printer job.
 #include "ichinichi.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -124,41 +126,47 @@ bool read_whole(const std::string& path, std::string& bytes) {
   return true;
 }
 
-// The food files every food line looks up, each read once for the whole sheet.
+// The food files every food line looks up, each read once for the whole sheet and then
+// looked up in place, as read_name_line and read_element_at read them.
 class FoodFiles {
  public:
-  FoodFiles() : last_(lastshokuhinbango()) {
-    if (read_whole(datapath("FNAME40.DAT"), name_bytes_)) names_.open_memory(name_bytes_, "rb");
-    if (read_whole(datapath("FTABLE25.DAT"), table_bytes_)) table_.open_memory(table_bytes_, "rb");
+  FoodFiles()
+      : last_(lastshokuhinbango()),
+        names_there_(read_whole(datapath("FNAME40.DAT"), names_)),
+        table_there_(read_whole(datapath("FTABLE25.DAT"), table_)) {
     chumon_.load();
   }
-  FoodFiles(const FoodFiles&) = delete;
-  FoodFiles& operator=(const FoodFiles&) = delete;
 
   int last() const { return last_; }
-  FixedStr<43> name(int n) {
+  // At most 42 bytes of the food's line, up to and including its first LF.
+  FixedStr<43> name(int n) const {
+    if (!names_there_) arimasen(datapath("FNAME40.DAT"), 2);
     FixedStr<43> name;
-    if (!names_.is_open()) arimasen(datapath("FNAME40.DAT"), 2);
-    read_name_line(names_, name, n);
+    const size_t at = static_cast<size_t>(name_offset(n));
+    if (n < 1 || at >= names_.size()) return name;
+    const std::string_view line = std::string_view(names_).substr(at, kNameLine);
+    name = line.substr(0, std::min(line.find('\n'), line.size() - 1) + 1);
     return name;
   }
   // The food's waste percentage; el holds its record after, as shokuhinelement leaves it.
-  float haiki(int n) {
-    if (!table_.is_open()) return 0;
-    read_element_at(table_, n);
+  float haiki(int n) const {
+    if (!table_there_) return 0;
+    const size_t at = static_cast<size_t>(element_offset(n));
+    const bool whole = n >= 1 && at + kElementSize <= table_.size();
+    el = whole ? unpack_element(reinterpret_cast<const uint8_t*>(table_.data()) + at) : Element{};
     return el.haiki;
   }
   Chu order_record(int n) const { return chumon_.at(n); }
 
  private:
   int last_;
-  std::string name_bytes_, table_bytes_;
-  pc::File names_, table_;
+  std::string names_, table_;
+  bool names_there_, table_there_;
   ChumonTable chumon_;
 };
 
 // A food line: its name and grams, and the quantity to order for the meal's diners.
-std::string food_line(const KdtRow& row, float grams, const Meal& m, FoodFiles& foods) {
+std::string food_line(const KdtRow& row, float grams, const Meal& m, const FoodFiles& foods) {
   float haiki = 0;
   FixedStr<43> name;
   if (row.number <= foods.last()) {
@@ -178,7 +186,7 @@ std::string food_line(const KdtRow& row, float grams, const Meal& m, FoodFiles& 
 
 // The meal's rows into its work file; false, said, when its plan cannot be read whole or
 // the file cannot be written.
-bool write_work_file(const Meal& m, int meal, FoodFiles& foods) {
+bool write_work_file(const Meal& m, int meal, const FoodFiles& foods) {
   const std::string bai = m.file(".BAI");
   float grams[kDayRowsMax] = {};
   int count = 0, start = 0;
@@ -402,7 +410,7 @@ Ichinichi daykondate(char* yymmdd) {
     if (m.planned()) read_meal(m, umax);
   }
   if (!food_files_there() || !remove_work_files()) return Ichinichi::Refused;
-  FoodFiles foods;
+  const FoodFiles foods;
   for (int i = 0; i < kMeals; ++i) {
     if (meals[i].planned() && !write_work_file(meals[i], i, foods)) return Ichinichi::Refused;
   }
