@@ -442,7 +442,7 @@ bool File::open(std::string_view dos_name, const char* mode_text) {
 }
 
 bool File::open_scratch(std::string_view dos_name, const char* mode) {
-  if (mode[0] != 'w' || !open(dos_name, mode)) return false;
+  if (mode == nullptr || mode[0] != 'w' || !open(dos_name, mode)) return false;
   scratch_ = true;
   return true;
 }

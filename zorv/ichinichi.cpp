@@ -3,6 +3,8 @@
 // it could be read and written, the sheet as one printer job.
 #include "ichinichi.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -73,20 +75,33 @@ void read_meal(Meal& m, int umax) {
   m.orgninzu = orgninzu_of(m.counts, umax);
 }
 
-// False when no meal of the date has a plan.
+// The one of the files found, with the folder in front; empty when there is none. Two or
+// more end the program: a date and meal may have only one plan.
+std::string the_one(std::string_view fpath, const std::vector<std::string>& found) {
+  if (found.empty()) return {};
+  std::string path(fpath);
+  if (found.size() == 1) return path + found[0];
+  pc::con_printf("%s以外に同一日付同食有。ひとつにしてください.", found.back().c_str());
+  pc::sleep_seconds(3);
+  pc::end_program(0);
+}
+
+// False when no meal of the date has a plan. The date's plans are found at once and then
+// parted by their meal letter, as each meal's own pattern "A?YYMMDD.CMR" would find them.
 bool find_meals(const char* yymmdd, Meal* meals) {
   const std::string folder = datapath("KONDATE\\");
+  const std::vector<std::string> day = pc::dos_find(folder + "??" + yymmdd + ".CMR");
   bool any = false;
   for (int i = 0; i < kMeals; ++i) {
-    std::string pattern = folder;
-    pattern += kMealLetters[i];
-    pattern += '?';
-    pattern += yymmdd;
-    pattern += ".CMR";
-    const std::string found = search(folder, pattern);
-    if (found.empty()) continue;
-    meals[i].base = found.substr(0, found.size() - 4);
-    ahbout(kMealLetters[i], meals[i].name);
+    const char letter = kMealLetters[i];
+    std::vector<std::string> found;
+    for (const std::string& name : day) {
+      if (name[0] == letter || name[0] == letter - 'A' + 'a') found.push_back(name);
+    }
+    const std::string plan = the_one(folder, found);
+    if (plan.empty()) continue;
+    meals[i].base = plan.substr(0, plan.size() - 4);
+    ahbout(letter, meals[i].name);
     any = true;
   }
   return any;
@@ -102,22 +117,64 @@ bool remove_work_files() {
   return true;
 }
 
+// The bytes of a data file read whole; none when it cannot be opened.
+bool read_whole(const std::string& path, std::string& bytes) {
+  pc::File f;
+  if (!f.open(path, "rb")) return false;
+  char buf[65536];
+  for (size_t n; (n = f.read(buf, sizeof buf)) > 0;) bytes.append(buf, n);
+  return true;
+}
+
+// The food files every food line looks up, each read once for the whole sheet and then
+// looked up in place, as read_name_line and read_element_at read them.
+class FoodFiles {
+ public:
+  FoodFiles()
+      : last_(lastshokuhinbango()),
+        names_there_(read_whole(datapath("FNAME40.DAT"), names_)),
+        table_there_(read_whole(datapath("FTABLE25.DAT"), table_)) {
+    chumon_.load();
+  }
+
+  int last() const { return last_; }
+  // At most 42 bytes of the food's line, up to and including its first LF.
+  FixedStr<43> name(int n) const {
+    if (!names_there_) arimasen(datapath("FNAME40.DAT"), 2);
+    FixedStr<43> name;
+    const size_t at = static_cast<size_t>(name_offset(n));
+    if (n < 1 || at >= names_.size()) return name;
+    const std::string_view line = std::string_view(names_).substr(at, kNameLine);
+    name = line.substr(0, std::min(line.find('\n'), line.size() - 1) + 1);
+    return name;
+  }
+  // The food's waste percentage; el holds its record after, as shokuhinelement leaves it.
+  float haiki(int n) const {
+    if (!table_there_) return 0;
+    const size_t at = static_cast<size_t>(element_offset(n));
+    const bool whole = n >= 1 && at + kElementSize <= table_.size();
+    el = whole ? unpack_element(reinterpret_cast<const uint8_t*>(table_.data()) + at) : Element{};
+    return el.haiki;
+  }
+  Chu order_record(int n) const { return chumon_.at(n); }
+
+ private:
+  int last_;
+  std::string names_, table_;
+  bool names_there_, table_there_;
+  ChumonTable chumon_;
+};
+
 // A food line: its name and grams, and the quantity to order for the meal's diners.
-std::string food_line(const KdtRow& row, float grams, const Meal& m) {
-  float values[kEiyosoMax] = {};
+std::string food_line(const KdtRow& row, float grams, const Meal& m, const FoodFiles& foods) {
   float haiki = 0;
-  int gun = 0;
   FixedStr<43> name;
-  if (row.number <= lastshokuhinbango()) {
-    read_shokuhinelement(values, haiki, gun, row.number);
-    snamekensaku(name, row.number);
+  if (row.number <= foods.last()) {
+    haiki = foods.haiki(row.number);
+    if (row.number >= 1) name = foods.name(row.number);
   }
   const std::string_view line = name;
-  int sflag = 0;
-  float tkansan = 0;
-  FixedStr<5> keta, tani;
-  chumon_sflag_load(sflag, row.number);
-  chumon_tani_load(tkansan, keta, tani, row.number);  // ch now holds the food's whole record
+  ch = foods.order_record(row.number);  // ch holds the food's whole record, as its look-ups leave it
   const double suryo = chumon_suryo(grams, m.orgninzu, m.ninzu, haiki, ch);
   char text[128];
   std::snprintf(text, sizeof text, "  %20s %5.1lf ", cut(line.substr(0, line.find_first_of("\r\n")), kFoodName).c_str(),
@@ -129,7 +186,7 @@ std::string food_line(const KdtRow& row, float grams, const Meal& m) {
 
 // The meal's rows into its work file; false, said, when its plan cannot be read whole or
 // the file cannot be written.
-bool write_work_file(const Meal& m, int meal) {
+bool write_work_file(const Meal& m, int meal, const FoodFiles& foods) {
   const std::string bai = m.file(".BAI");
   float grams[kDayRowsMax] = {};
   int count = 0, start = 0;
@@ -144,10 +201,10 @@ bool write_work_file(const Meal& m, int meal) {
   if (!read_kdt_rows(f, kdt, rows, kDayRowsMax)) return false;
   pc::File out;
   const std::string path = work_file(meal);
-  if (out.open(path, "wb")) {
+  if (out.open_scratch(path, "wb")) {
     for (size_t l = 0; l < rows.size(); ++l) {
       const float g = static_cast<int>(l) < count ? grams[l] : 0.0f;
-      out.puts((rows[l].number > 0 ? food_line(rows[l], g, m) : rows[l].text) + "\r\n");
+      out.puts((rows[l].number > 0 ? food_line(rows[l], g, m, foods) : rows[l].text) + "\r\n");
     }
   }
   if (out.close()) return true;
@@ -353,20 +410,11 @@ Ichinichi daykondate(char* yymmdd) {
     if (m.planned()) read_meal(m, umax);
   }
   if (!food_files_there() || !remove_work_files()) return Ichinichi::Refused;
+  const FoodFiles foods;
   for (int i = 0; i < kMeals; ++i) {
-    if (meals[i].planned() && !write_work_file(meals[i], i)) return Ichinichi::Refused;
+    if (meals[i].planned() && !write_work_file(meals[i], i, foods)) return Ichinichi::Refused;
   }
   return print_sheet(yymmdd, meals, umax) ? Ichinichi::Printed : Ichinichi::Refused;
-}
-
-std::string search(std::string_view fpath, std::string_view fname) {
-  const std::vector<std::string> found = pc::dos_find(fname);
-  if (found.empty()) return {};
-  std::string path(fpath);
-  if (found.size() == 1) return path + found[0];
-  pc::con_printf("%s以外に同一日付同食有。ひとつにしてください.", found.back().c_str());
-  pc::sleep_seconds(3);
-  pc::end_program(0);
 }
 
 bool read_work_line(pc::File& f, std::string& cell) { return read_text_line(f, cell, kWorkLine); }

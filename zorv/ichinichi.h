@@ -2,7 +2,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "common/kondatefile.h"
@@ -15,9 +14,6 @@ void dkondate();
 // and nothing is printed; a plan that cannot be read whole is said, and nothing is
 // printed either.
 Ichinichi daykondate(char* yymmdd);
-// The one file matching the pattern fname, with the folder fpath in front; empty when
-// none does. Two or more end the program: a date and meal may have only one plan.
-std::string search(std::string_view fpath, std::string_view fname);
 
 constexpr int kDayRowsMax = 60;  // rows of a plan the sheet takes
 // The next cell of an open work file: a line, cut at its line end; false at the end.

@@ -174,6 +174,19 @@ TEST_F(OneDay, WorkFilesHoldTheMealsRows) {
   EXPECT_EQ(none[0], '\0');
 }
 
+// A food past the end of the table has no waste, never the one of the food before it.
+TEST_F(OneDay, AFoodPastTheTableHasNoWaste) {
+  day_plan("BG950215", {"0002", "0003"}, {"1.000000", "1.000000"}, {20, 0}, {"342.0"});
+  char date[] = "950215";
+  TestHost host;
+  start(host);
+  ASSERT_EQ(daykondate(date), Ichinichi::Printed);
+  const std::string whole_table = get_host("zorv2.tmp");
+  std::filesystem::resize_file(pc::host_path("data\\FTABLE25.DAT"), 2 * kElementSize);  // milk is cut off
+  ASSERT_EQ(daykondate(date), Ichinichi::Printed);
+  EXPECT_EQ(get_host("zorv2.tmp"), whole_table);
+}
+
 TEST_F(OneDay, TwoPlansForOneMealEndTheProgram) {
   day_plan("AX950215", {"0001"}, {"1.000000"}, {1}, {"1"});
   TestHost host(Keys().text("950215"));
@@ -183,6 +196,19 @@ TEST_F(OneDay, TwoPlansForOneMealEndTheProgram) {
   EXPECT_EQ(r.status, 0);
   EXPECT_TRUE(paused_on(host, u8"AX950215.CMR以外に同一日付同食有。ひとつにしてください."));
   EXPECT_TRUE(jobs().empty());
+}
+
+// A plan's first letter names its meal in either case; any other letter is no meal.
+TEST_F(OneDay, AMealIsFoundByItsLetterInEitherCase) {
+  day_plan("bg950216", {"0001"}, {"1.000000"}, {20, 0}, {"342.0"});
+  day_plan("XG950216", {"0001"}, {"1.000000"}, {20, 0}, {"342.0"});
+  char date[] = "950216";
+  TestHost host;
+  start(host);
+  EXPECT_EQ(daykondate(date), Ichinichi::Printed);
+  EXPECT_FALSE(std::filesystem::exists("zorv0.tmp")) << "no breakfast";
+  EXPECT_TRUE(std::filesystem::exists("zorv1.tmp"));
+  EXPECT_EQ(get_host("zorv2.tmp"), "  " + std::string(name40("精白米").c_str()).substr(0, 20) + " 100.0   2.0kg\r\n");
 }
 
 TEST_F(OneDay, FourCharactersAskForANumberAndPrintNothing) {

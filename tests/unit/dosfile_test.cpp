@@ -306,6 +306,17 @@ TEST_F(DosFile, ScratchOpensOnlyForARewrite) {
   EXPECT_EQ(get("A.DAT"), "old\r\n");
 }
 
+// Scratch is only ever a rewrite; in binary its bytes are the ones written.
+TEST_F(DosFile, ScratchIsARewriteInTheModeAsked) {
+  put("A.DAT", "old\r\n");
+  pc::File f;
+  for (const char* mode : {"r", "rb", "a", "r+b"}) EXPECT_FALSE(f.open_scratch("a.dat", mode)) << mode;
+  ASSERT_TRUE(f.open_scratch("a.dat", "wb"));
+  EXPECT_TRUE(f.puts("line\r\n\n"));
+  EXPECT_TRUE(f.close());
+  EXPECT_EQ(get("A.DAT"), "line\r\n\n");
+}
+
 TEST_F(DosFile, ADeviceOrAPipeIsWrittenNotReplaced) {
   ASSERT_EQ(::mkfifo("PIPE", 0600), 0);
   const int reader = ::open("PIPE", O_RDONLY | O_NONBLOCK);
@@ -481,9 +492,10 @@ TEST_F(DosFile, FindMatchesOrdinaryFilesWithDosWildcards) {
 }
 
 // '?' takes a whole two-byte character and '*' backs off over whole ones; the trail byte of
-// 表 is '\\' and never matches one.
+// 表 is '\\' and never matches one, nor is the trail byte of ア (83 41) an 'A'.
 TEST_F(DosFile, MatchStepsByShiftJisCharacters) {
-  const std::string hyo = "表";  // Shift-JIS 0x95 0x5C
+  const std::string hyo = "表";      // Shift-JIS 0x95 0x5C
+  const std::string a = "\x83\x41";  // ア
   const struct {
     std::string pattern;
     std::string name;
@@ -504,6 +516,11 @@ TEST_F(DosFile, MatchStepsByShiftJisCharacters) {
       {"**", "", true},
       {"?", "", false},
       {"A*", "", false},
+      {"*A.CMR", a + ".CMR", false},
+      {"?A.CMR", a + ".CMR", false},
+      {"?.CMR", a + ".CMR", true},
+      {"*" + a + "*", "X" + a + "Y", true},
+      {"*a.cmr", "XA.CMR", true},
   };
   for (const auto& c : cases) EXPECT_EQ(pc::dos_match(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
 }
