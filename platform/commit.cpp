@@ -3,13 +3,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <ctime>
 #include <memory>
 
 #include "sjis.h"
@@ -24,9 +22,6 @@ constexpr std::string_view kHeader = "VAXEL JOURNAL 1";
 constexpr std::string_view kEnd = "END";
 constexpr size_t kJournalMax = 16 << 20;
 constexpr size_t kTemporarySuffix = 6;  // the XXXXXX of mkstemp
-// On the data directory: its folders as the last sweep left them.
-constexpr const char* kSweptAttribute = "user.vaxel.swept";
-constexpr std::time_t kSettledSeconds = 1;  // a folder changed since then may change again unseen
 
 CommitStepHook step_hook = nullptr;
 
@@ -274,8 +269,8 @@ unsigned char entry_type(const std::string& folder, const dirent& e) {
   return S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN;
 }
 
-// Removes the temporaries of one folder ("" or ending in '/') in one listing; the names of
-// its folders (without "." and "..") are added to folders when that is given.
+// Removes the temporaries of one folder ("" or ending in '/') in one listing; its folders
+// (without "." and "..") are added to folders when that is given.
 void remove_temporaries_in(const std::string& folder, std::vector<std::string>* folders) {
   DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
   if (d == nullptr) return;
@@ -286,38 +281,9 @@ void remove_temporaries_in(const std::string& folder, std::vector<std::string>* 
     if (!temporary && folders == nullptr) continue;
     const unsigned char type = entry_type(folder, *e);
     if (temporary && type == DT_REG) ::unlink((folder + e->d_name).c_str());
-    if (folders != nullptr && type == DT_DIR) folders->emplace_back(name);
+    if (folders != nullptr && type == DT_DIR) folders->push_back(folder + e->d_name + "/");
   }
   ::closedir(d);
-}
-
-// A folder as a sweep found it, in the data directory's attribute.
-std::string folder_mark(const std::string& name, const struct stat& st) {
-  return name + '\0' + std::to_string(st.st_dev) + ':' + std::to_string(st.st_ino) + ':' +
-         std::to_string(st.st_mtim.tv_sec) + '.' + std::to_string(st.st_mtim.tv_nsec);
-}
-
-std::vector<std::string> swept_folders(const std::string& dir) {
-  const ssize_t size = ::getxattr(dir.c_str(), kSweptAttribute, nullptr, 0);
-  if (size <= 0) return {};
-  std::string bytes(static_cast<size_t>(size), '\0');
-  if (::getxattr(dir.c_str(), kSweptAttribute, bytes.data(), bytes.size()) != size) return {};
-  std::vector<std::string> marks;
-  size_t at = 0;
-  for (;;) {
-    const size_t name_end = bytes.find('\0', at);
-    const size_t end = name_end == std::string::npos ? name_end : bytes.find('\0', name_end + 1);
-    if (end == std::string::npos) return marks;
-    marks.push_back(bytes.substr(at, end - at));
-    at = end + 1;
-  }
-}
-
-// A data directory that cannot keep them has every folder listed at each start.
-void keep_swept_folders(const std::string& dir, const std::vector<std::string>& marks) {
-  std::string bytes;
-  for (const std::string& mark : marks) bytes += mark + '\0';
-  if (::setxattr(dir.c_str(), kSweptAttribute, bytes.data(), bytes.size(), 0) != 0) ::removexattr(dir.c_str(), kSweptAttribute);
 }
 
 Journal finish_journal_at(const std::string& dir) {
@@ -537,28 +503,13 @@ std::string journal_path(std::string_view dos_dir) { return journal_host_path(ho
 Journal finish_journal(std::string_view dos_dir) { return finish_journal_at(host_path(dos_dir)); }
 
 // Only a data directory that is a folder of its own is swept, with the folders in it: one
-// listing each. A folder is listed again only when an entry was made or removed in it
-// since the sweep that last listed it, as its inode and modification time tell: the data
-// directory keeps them, "name\0device:inode:seconds.nanoseconds\0" a folder, in an
-// extended attribute. A folder changed in the last seconds is not kept, as a change within the
-// clock's tick would not show; without the attribute every folder is listed.
+// listing each.
 void remove_temporaries(std::string_view dos_dir) {
   const std::string dir = host_path(dos_dir);
   if (!dir.empty() && (dir.back() != '/' || !is_folder(dir))) return;
-  const std::string here = dir.empty() ? "." : dir;
-  const std::time_t settled = std::time(nullptr) - kSettledSeconds;
-  const std::vector<std::string> swept = swept_folders(here);
   std::vector<std::string> folders;
   remove_temporaries_in(dir, &folders);
-  std::vector<std::string> unchanged;
-  for (const std::string& name : folders) {
-    struct stat st;
-    if (::lstat((dir + name).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;  // before it is listed
-    const std::string mark = folder_mark(name, st);
-    if (std::find(swept.begin(), swept.end(), mark) == swept.end()) remove_temporaries_in(dir + name + "/", nullptr);
-    if (st.st_mtim.tv_sec < settled) unchanged.push_back(mark);
-  }
-  if (unchanged != swept) keep_swept_folders(here, unchanged);
+  for (const std::string& folder : folders) remove_temporaries_in(folder, nullptr);
   forget_listings();
 }
 

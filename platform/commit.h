@@ -88,8 +88,7 @@ enum class Journal {
 // name when there is none. Before a set of files is read.
 Journal finish_journal(std::string_view dos_dir);
 // The temporaries of rewrites that were cut off before their journal was written, in the
-// data directory and the folders in it; a folder unchanged since the last sweep listed it
-// is not listed again. At start, after finish_journal.
+// data directory and the folders in it. At start, after finish_journal.
 void remove_temporaries(std::string_view dos_dir);
 
 // The host path of the journal, for messages.

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -255,29 +254,6 @@ TEST_F(Commit, TemporariesWithoutAJournalAreRemovedAtStart) {
                       {".D.KDT.a1b2c3/X", "kept"}};
   EXPECT_EQ(data_files(), kept);
   EXPECT_TRUE(fs::is_symlink("data/.L.KDT.a1b2c3"));
-}
-
-// A folder that has not changed since a sweep listed it is not listed again: a temporary
-// made in it changes it. The data directory keeps how the folders were found; without
-// that, every folder is listed.
-TEST_F(Commit, AFolderIsListedAgainWhenItChanged) {
-  const std::string group = "data/" + kGroup;
-  const std::string temporary = group + "/.1.RYO.Ab12Cd";
-  const auto settled = fs::file_time_type::clock::now() - std::chrono::hours(1);
-  fs::last_write_time(group, settled);
-  kill_test::next_start(kData);
-  std::ofstream(temporary) << "half";
-  kill_test::next_start(kData);
-  EXPECT_FALSE(fs::exists(temporary)) << "made after the sweep";
-  fs::last_write_time(group, settled);
-  kill_test::next_start(kData);
-  std::ofstream(temporary) << "half";
-  fs::last_write_time(group, settled);  // as if it had never changed
-  kill_test::next_start(kData);
-  EXPECT_TRUE(fs::exists(temporary)) << "an unchanged folder is not listed";
-  ASSERT_EQ(::removexattr("data/", "user.vaxel.swept"), 0);
-  kill_test::next_start(kData);
-  EXPECT_FALSE(fs::exists(temporary)) << "nothing kept, every folder listed";
 }
 
 }  // namespace
