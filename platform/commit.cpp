@@ -507,6 +507,8 @@ AppendRun::RunFile& AppendRun::file_of(std::string_view dos_name, long record_si
   return files_.back();
 }
 
+void AppendRun::may_append(std::string_view dos_name, long record_size) { file_of(dos_name, record_size); }
+
 void AppendRun::append(std::string_view dos_name, std::string_view bytes, long record_size) {
   RunFile& f = file_of(dos_name, record_size);
   set_.emplace_back(static_cast<size_t>(&f - files_.data()), bytes);

@@ -92,6 +92,9 @@ class AppendRun {
   AppendRun(const AppendRun&) = delete;
   AppendRun& operator=(const AppendRun&) = delete;
 
+  // A file a set of the run will append to, named in the journal from the first set on:
+  // with every file said before the first set, the journal is written once.
+  void may_append(std::string_view dos_name, long record_size = 1);
   // Bytes the next set appends to a file. A file that ends inside a record of
   // record_size bytes is first cut back to its whole records.
   void append(std::string_view dos_name, std::string_view bytes, long record_size = 1);

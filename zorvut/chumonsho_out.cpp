@@ -23,6 +23,8 @@ constexpr int kPlain = 7;
 constexpr int kMarked = 37;
 constexpr size_t kDateStart = 4;  // the plan name's MMDD
 
+using PlanLines = std::array<std::vector<Chumon>, kMiseMax>;
+
 void message_line() {
   locate(kMessageX, kMessageY, 0);
   pc::con_printf("%*s", kLineBlanks, "");
@@ -51,7 +53,7 @@ void say_failed(const pc::AppendRun& run) {
 // The plan's lines, shop by shop, appended as one set of the run: when one file takes no
 // lines, every file is as it was before the plan and the run ends. A file that ends
 // inside a line (outside damage) is first cut back to its whole lines.
-bool append_plan(pc::AppendRun& run, const std::array<std::vector<Chumon>, kMiseMax>& lines) {
+bool append_plan(pc::AppendRun& run, const PlanLines& lines) {
   for (int s = 0; s < kMiseMax; ++s) {
     if (lines[s].empty()) continue;
     std::string bytes(lines[s].size() * kChumonSize, '\0');
@@ -169,8 +171,9 @@ std::array<std::vector<Chumon>, kMiseMax> chumon_lines(std::string_view name, co
   return lines;
 }
 
-// The plans are appended as one run: killed half-way, it is cut back whole at the next
-// start; when its files cannot be synced at its end, it is cut back whole at once.
+// The plans are read first, so that the run's journal names all its files at once. They
+// are appended as one run: killed half-way, it is cut back whole at the next start; when
+// its files cannot be synced at its end, it is cut back whole at once.
 bool chumonsho_out() {
   finish_saves();
   float ukansan[kUchiwakeMax];
@@ -178,15 +181,24 @@ bool chumonsho_out() {
   ukansanload(ukansan, umax, true);
   ChumonTable shops;
   shops.load();
-  pc::AppendRun run(loadfpath());
-  std::vector<int> made;
+  std::vector<std::pair<int, PlanLines>> plans;
   for (int i = 0; i < cmrcount(); ++i) {
     if (mark[i] != 1) continue;
     const std::string_view name = cmrname[i];
-    if (!append_plan(run, chumon_lines(name, kondatechuload(name, ukansan), shops))) {
+    plans.emplace_back(i, chumon_lines(name, kondatechuload(name, ukansan), shops));
+  }
+  pc::AppendRun run(loadfpath());
+  for (const auto& [i, lines] : plans) {
+    for (int s = 0; s < kMiseMax; ++s) {
+      if (!lines[s].empty()) run.may_append(chu_path(s), kChumonSize);
+    }
+  }
+  std::vector<int> made;
+  for (const auto& [i, lines] : plans) {
+    if (!append_plan(run, lines)) {
       if (!run.end()) mark_again(made);
       say_failed(run);
-      say_not_made(name);
+      say_not_made(cmrname[i]);
       return false;
     }
     mark[i] = 0;

@@ -603,7 +603,7 @@ TEST_F(OrderSheets, AKillAtAnyStepLeavesWholePlansOnly) {
   };
   restore_data_files(before);
   const int steps = kill_test::steps_of(run_all);
-  ASSERT_EQ(steps, 2 + 1 + 2 + 2 + 1);  // a journal for each plan with a new shop, an append a shop, the sync
+  ASSERT_EQ(steps, 1 + 1 + 2 + 2 + 1);  // one journal, an append a shop and plan, the sync
   for (int k = 1; k <= steps; ++k) {
     restore_data_files(before);
     ASSERT_EQ(kill_test::run_killed_at(k, run_all), kill_test::kKilled) << k;
