@@ -166,10 +166,20 @@ TEST_F(DosFile, NamesAreFoundWithoutRegardToLetterCase) {
   EXPECT_EQ(pc::host_path(dir_.string() + "/KONDATE\\X.KDT"), dir_.string() + "/Kondate/X.KDT");
 
   pc::File f;
-  ASSERT_TRUE(f.open("MNAME.DAT", "r"));
-  char buf[16];
-  ASSERT_NE(f.gets(buf, sizeof buf), nullptr);
-  EXPECT_STREQ(buf, "names");
+  const struct {
+    const char* dos;
+    const char* mode;
+    const char* bytes;
+  } reads[] = {{"mname.dat", "r", "names"},      {"MNAME.DAT", "r", "names"}, {"kondate\\x.kdt", "rb", "plan"},
+               {"KONDATE\\X.KDT", "r+", "plan"}, {"Mname.dat", "r+", "names"}};
+  for (const auto& r : reads) {
+    ASSERT_TRUE(f.open(r.dos, r.mode)) << r.dos << " " << r.mode;
+    char buf[16];
+    ASSERT_NE(f.gets(buf, sizeof buf), nullptr) << r.dos;
+    EXPECT_STREQ(buf, r.bytes) << r.dos << " " << r.mode;
+  }
+  EXPECT_FALSE(f.open("KONDATE\\NONE.KDT", "r"));
+  EXPECT_FALSE(f.open("NODIR\\X.KDT", "r"));
 
   ASSERT_TRUE(f.open("KONDATE\\NEW.KDT", "w"));
   EXPECT_TRUE(f.puts("new"));
