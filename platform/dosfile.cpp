@@ -449,7 +449,10 @@ bool File::open(std::string_view dos_name, const char* mode_text) {
     target_.clear();
     temp_.clear();
   }
-  if (fp_ && text_ && mode.kind == 'r' && !mode.plus) text_in_ = std::make_unique<TextIn>();
+  if (fp_ && text_ && mode.kind == 'r' && !mode.plus) {
+    text_in_ = std::make_unique<TextIn>();
+    std::setvbuf(fp_, nullptr, _IONBF, 0);  // read a block at a time into the text buffer
+  }
   return fp_ != nullptr;
 }
 
@@ -544,12 +547,17 @@ bool File::truncate(long size) {
 int File::peek_text() {
   TextIn& in = *text_in_;
   if (in.at == in.end) {
-    if (eof_) return EOF;  // the end was met: asking again would only read it again
+    // The end was met: asking again would only read it again.
+    if (eof_ || in.ended) {
+      eof_ = true;
+      return EOF;
+    }
     if (!in.bytes) in.bytes = std::make_unique_for_overwrite<char[]>(kTextBlock);
     in.at = 0;
     in.end = std::fread(in.bytes.get(), 1, kTextBlock, fp_);
+    in.ended = std::feof(fp_) != 0;
     if (in.end == 0) {
-      eof_ = std::feof(fp_) != 0;
+      eof_ = in.ended;
       error_ = error_ || std::ferror(fp_) != 0;
       return EOF;
     }
@@ -697,6 +705,7 @@ bool File::seek(long offset, int whence) {
       whence = SEEK_SET;
     }
     text_in_->at = text_in_->end = 0;
+    text_in_->ended = false;
   }
   if (std::fseek(fp_, offset, whence) != 0) return false;
   eof_ = false;

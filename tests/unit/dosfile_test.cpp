@@ -116,6 +116,27 @@ TEST_F(DosFile, TextReadsAcrossTheBufferEdge) {
   EXPECT_EQ(f.getc(), 'c');
 }
 
+// A text whose last block has been read is at its end: bytes another program adds
+// meanwhile are read only after a seek, as the end is not asked for again. eof() says
+// the end only once a read meets it.
+TEST_F(DosFile, TextReadToItsEndStaysThereUntilASeek) {
+  for (const size_t size : {size_t{5}, size_t{4100}}) {
+    const std::string text(size, 'a');
+    put("G.TXT", text);
+    pc::File f;
+    ASSERT_TRUE(f.open("G.TXT", "r"));
+    std::string read;
+    while (read.size() < size) read += static_cast<char>(f.getc());
+    EXPECT_EQ(read, text) << size;
+    EXPECT_FALSE(f.eof()) << size;
+    std::ofstream("G.TXT", std::ios::binary | std::ios::app) << "zz";
+    EXPECT_EQ(f.getc(), EOF) << size;
+    EXPECT_TRUE(f.eof()) << size;
+    ASSERT_TRUE(f.seek(static_cast<long>(size), SEEK_SET));
+    EXPECT_EQ(pieces(f, 8), (Lines{"zz"})) << size;
+  }
+}
+
 TEST_F(DosFile, BinaryModeIsByteForByte) {
   const std::string bytes = std::string("a\r\nb\n\x1A" "z\r", 8) + '\0' + "end";
   pc::File w;
