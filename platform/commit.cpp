@@ -286,6 +286,15 @@ void remove_temporaries_in(const std::string& folder, std::vector<std::string>* 
   ::closedir(d);
 }
 
+// A host path of a set as the journal names it: relative to the data directory.
+bool relative_to(const std::string& dir, std::string& path) {
+  if (!path.starts_with(dir)) return false;
+  path.erase(0, dir.size());
+  return is_inside(path) && host_name(journal_name(path)) == path;
+}
+
+std::string journal_dos_name_of(const std::string& dos_dir) { return dos_dir + kJournalFolder + "\\" + kJournalName; }
+
 Journal finish_journal_at(const std::string& dir) {
   const std::string path = journal_host_path(dir);
   if (!exists(path)) return Journal::None;
@@ -388,12 +397,7 @@ bool Commit::commit_set() {
   return appends ? commit_appends() : commit_rewrites();
 }
 
-// A host path of the set as the journal names it: relative to the data directory.
-bool Commit::relative(std::string& path) const {
-  if (!path.starts_with(dir_)) return false;
-  path.erase(0, dir_.size());
-  return is_inside(path) && host_name(journal_name(path)) == path;
-}
+bool Commit::relative(std::string& path) const { return relative_to(dir_, path); }
 
 bool Commit::journal_step(const Step& s, JournalStep& named) const {
   named = s.step;
@@ -458,7 +462,7 @@ bool Commit::commit_appends() {
   return !failed_;
 }
 
-std::string Commit::journal_dos_name() const { return dos_dir_ + kJournalFolder + "\\" + kJournalName; }
+std::string Commit::journal_dos_name() const { return journal_dos_name_of(dos_dir_); }
 
 // Each temporary is closed and removed; the files stay as they were.
 void Commit::abandon() {
@@ -470,6 +474,167 @@ void Commit::abandon() {
   files_.clear();
   steps_.clear();
   forget_listings();
+}
+
+// ---- a run of sets of appends
+
+struct AppendRun::RunFile {
+  std::string dos_name;
+  JournalStep step;      // host path and whole length before the run, -1 when not there
+  long size = -1;        // before the run
+  long length = -1;      // after the sets committed, -1 while it is not there
+  int fd = -1;           // from its first set on
+  bool in_journal = false;
+};
+
+AppendRun::AppendRun(std::string_view dos_dir) : dir_(host_path(dos_dir)), dos_dir_(dos_dir) { held_.emplace(); }
+
+AppendRun::~AppendRun() { end(); }
+
+void AppendRun::fail(const std::string& dos_name, bool at_open) {
+  if (!failed_name_.empty()) return;
+  failed_name_ = dos_name;
+  failed_to_open_ = at_open;
+}
+
+AppendRun::RunFile& AppendRun::file_of(std::string_view dos_name, long record_size) {
+  for (RunFile& f : files_) {
+    if (f.dos_name == dos_name) return f;
+  }
+  RunFile f;
+  f.dos_name = dos_name;
+  f.step = {JournalStep::CutBack, {}, host_path(dos_name)};
+  f.size = host_size(f.step.to);
+  f.step.length = f.size < 0 ? -1 : f.size - f.size % std::max(record_size, 1L);
+  f.length = f.step.length;
+  files_.push_back(std::move(f));
+  return files_.back();
+}
+
+void AppendRun::may_append(std::string_view dos_name, long record_size) { file_of(dos_name, record_size); }
+
+void AppendRun::append(std::string_view dos_name, std::string_view bytes, long record_size) {
+  RunFile& f = file_of(dos_name, record_size);
+  set_.emplace_back(static_cast<size_t>(&f - files_.data()), bytes);
+}
+
+// Before a byte is appended to a file, the journal names it. A save cut off earlier is
+// finished first; one that cannot be keeps the run back.
+bool AppendRun::name_all_in_journal() {
+  const auto named = [](const RunFile& f) { return f.in_journal; };
+  if (std::all_of(files_.begin(), files_.end(), named)) return true;
+  if (!journal_written_ && finish_journal_at(dir_) == Journal::Unfinished) {
+    fail(journal_dos_name_of(dos_dir_));
+    return false;
+  }
+  std::vector<JournalStep> journal(files_.size());
+  for (size_t k = 0; k < files_.size(); ++k) {
+    journal[k] = files_[k].step;
+    if (!relative_to(dir_, journal[k].to)) {
+      fail(files_[k].dos_name);
+      return false;
+    }
+  }
+  if (!write_journal(dir_, journal)) {
+    fail(journal_dos_name_of(dos_dir_));
+    return false;
+  }
+  journal_written_ = true;
+  for (RunFile& f : files_) f.in_journal = true;
+  step_done("journal");
+  return true;
+}
+
+// The file is opened at its first set, and its partial record cut off then.
+bool AppendRun::append_to(RunFile& f, std::string_view bytes) {
+  if (f.fd < 0) {
+    f.fd = ::open(f.step.to.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (f.fd < 0) {
+      fail(f.dos_name, true);
+      return false;
+    }
+    if (f.step.length >= 0 && f.step.length != f.size && ::ftruncate(f.fd, f.step.length) != 0) {
+      fail(f.dos_name);
+      return false;
+    }
+  }
+  if (write_all(f.fd, bytes)) return true;
+  fail(f.dos_name);
+  return false;
+}
+
+// The files of a set that fails go back to their lengths before it.
+bool AppendRun::append_set() {
+  size_t done = 0;
+  bool ok = true;
+  for (; done < set_.size() && ok; ++done) {
+    ok = append_to(files_[set_[done].first], set_[done].second);
+    step_done("append");
+  }
+  for (size_t k = 0; !ok && k < done; ++k) {
+    RunFile& f = files_[set_[k].first];
+    as_before_ = cut_back(f.step.to, f.length) && as_before_;
+  }
+  return ok;
+}
+
+bool AppendRun::commit() {
+  bool done = !ended_ && name_all_in_journal() && append_set();
+  for (size_t k = 0; done && k < set_.size(); ++k) {
+    RunFile& f = files_[set_[k].first];
+    f.length = std::max(f.length, 0L) + static_cast<long>(set_[k].second.size());
+  }
+  set_.clear();
+  forget_listings();
+  if (!done && !ended_) finish();
+  return done;
+}
+
+// Writing starts on every file before the first is waited for, so that the syncs share
+// the file system's commits.
+bool AppendRun::sync_all() {
+  for (const RunFile& f : files_) {
+    if (f.fd >= 0) ::sync_file_range(f.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  }
+  for (const RunFile& f : files_) {
+    if (f.fd < 0 || ::fdatasync(f.fd) == 0) continue;
+    fail(f.dos_name);
+    return false;
+  }
+  return true;
+}
+
+void AppendRun::close_all() {
+  for (RunFile& f : files_) {
+    if (f.fd >= 0) ::close(f.fd);
+    f.fd = -1;
+  }
+}
+
+// The journal goes only after every file it names is synced: a run whose journal is gone
+// stands whole. A run that cannot be synced is cut back whole as the journal says.
+bool AppendRun::finish() {
+  ended_ = true;
+  if (!journal_written_) {
+    close_all();
+    return true;
+  }
+  const bool synced = sync_all();
+  close_all();
+  step_done("sync");
+  if (!synced) {
+    finish_journal_at(dir_);
+    return false;
+  }
+  if (as_before_) ::unlink(journal_host_path(dir_).c_str());
+  return true;
+}
+
+bool AppendRun::end() {
+  if (!ended_) synced_ = finish();
+  forget_listings();
+  held_.reset();
+  return synced_;
 }
 
 bool read_journal(std::string_view bytes, std::vector<JournalStep>& steps) {

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "dosfile.h"
@@ -77,6 +78,60 @@ class Commit {
   bool failed_ = false;
 };
 
+// Sets of appends made one after another under one journal for the whole run. The journal
+// names every file of the run with its length before the run; it is written before the
+// first set, and again only for a set that brings a file it does not name yet. The files
+// stay open from set to set. A set that cannot be written is cut back to the lengths
+// before it, and the run ends there with the sets before it standing. Only when the run
+// ends are its files synced, and only then does the journal go: a run cut off (killed, or
+// the power lost) is cut back whole at the next start. No other save runs meanwhile.
+class AppendRun {
+ public:
+  explicit AppendRun(std::string_view dos_dir);
+  ~AppendRun();  // ends the run as end() does
+  AppendRun(const AppendRun&) = delete;
+  AppendRun& operator=(const AppendRun&) = delete;
+
+  // A file a set of the run will append to, named in the journal from the first set on:
+  // with every file said before the first set, the journal is written once.
+  void may_append(std::string_view dos_name, long record_size = 1);
+  // Bytes the next set appends to a file. A file that ends inside a record of
+  // record_size bytes is first cut back to its whole records.
+  void append(std::string_view dos_name, std::string_view bytes, long record_size = 1);
+  // False when a file of the set could not be opened or written: every file is then as
+  // it was before the set, and the run has ended with the sets before it standing.
+  bool commit();
+  // The sets committed made to stand: their files synced, then the journal removed.
+  // False when a file cannot be synced: the whole run is then cut back. The signals held
+  // since the run began are delivered when it returns.
+  bool end();
+  const std::string& failed_name() const { return failed_name_; }
+  bool failed_to_open() const { return failed_to_open_; }
+
+ private:
+  struct RunFile;
+  RunFile& file_of(std::string_view dos_name, long record_size);
+  bool name_all_in_journal();
+  bool append_set();
+  bool append_to(RunFile& f, std::string_view bytes);
+  bool sync_all();
+  void close_all();
+  bool finish();
+  void fail(const std::string& dos_name, bool at_open = false);
+
+  std::optional<SignalsHeld> held_;  // from the start of the run until its end
+  std::string dir_;                  // host path of the data directory prefix
+  std::string dos_dir_;
+  std::vector<RunFile> files_;
+  std::vector<std::pair<size_t, std::string>> set_;  // a file of files_ and its bytes
+  bool journal_written_ = false;
+  bool as_before_ = true;  // false when a set that failed could not be cut back
+  bool ended_ = false;
+  bool synced_ = true;
+  std::string failed_name_;
+  bool failed_to_open_ = false;
+};
+
 enum class Journal {
   None,        // no save was cut off
   Finished,    // a save that was cut off is now whole, or undone
@@ -98,8 +153,9 @@ std::string journal_path(std::string_view dos_dir);
 // or name a file outside the data directory.
 bool read_journal(std::string_view bytes, std::vector<JournalStep>& steps);
 
-// Called after each step of a commit ("temporary", "journal", "rename", "append"), for
-// the tests that stop a save at each of them; none by default.
+// Called after each step of a commit ("temporary", "journal", "rename", "append", and a
+// run's "sync" before its journal goes), for the tests that stop a save at each of them;
+// none by default.
 using CommitStepHook = void (*)(const char* step);
 void set_commit_step_hook(CommitStepHook hook);
 

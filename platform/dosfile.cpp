@@ -367,10 +367,9 @@ bool is_drive_letter(std::string_view name) {
   return name.size() >= 2 && name[1] == ':' && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
 }
 
-}  // namespace
-
-// A drive letter names the disk the programs started on; "\" at the start is its root.
-std::string host_path(std::string_view dos_name) {
+// The host path of a DOS name as written, before any letter-case look-up. A drive letter
+// names the disk the programs started on; "\" at the start is its root.
+std::string written_path(std::string_view dos_name) {
   const bool drive = is_drive_letter(dos_name);
   const std::string_view rest = drive ? dos_name.substr(2) : dos_name;
   const bool from_root = !rest.empty() && (rest[0] == '\\' || (drive && rest[0] == '/'));
@@ -380,6 +379,23 @@ std::string host_path(std::string_view dos_name) {
     const std::string root = drive_root(path);
     path = (root == "/" ? "" : root) + path;
   }
+  return path;
+}
+
+// A file read is opened by its name as written when that is there, which is then its host
+// path, without looking at the name first.
+FILE* open_for_reading(std::string_view dos_name, const char* mode) {
+  const std::string written = written_path(dos_name);
+  if (written.empty()) return nullptr;
+  if (FILE* fp = std::fopen(written.c_str(), mode)) return fp;
+  if (errno != ENOENT && errno != ENOTDIR) return nullptr;
+  return std::fopen(host_path(dos_name).c_str(), mode);
+}
+
+}  // namespace
+
+std::string host_path(std::string_view dos_name) {
+  std::string path = written_path(dos_name);
   if (path.empty() || exists(path)) return path;
   return resolve_case(path);
 }
@@ -428,16 +444,22 @@ bool File::open(std::string_view dos_name, const char* mode_text) {
   } else if (mode.kind == 'w' && !is_special_file(host_path(dos_name))) {
     target_ = host_path(dos_name);
     fp_ = open_temporary(target_, mode.plus, temp_);
+  } else if (mode.kind == 'r') {
+    fp_ = open_for_reading(dos_name, binary_fopen_mode(mode));
+    if (fp_ && mode.plus) restore_size_ = open_file_size(fp_);
   } else {
     fp_ = std::fopen(host_path(dos_name).c_str(), binary_fopen_mode(mode));
-    if (fp_ && mode.kind != 'r') forget_listings();
+    if (fp_) forget_listings();
     if (fp_ && (mode.kind == 'a' || mode.plus)) restore_size_ = open_file_size(fp_);
   }
   if (!fp_) {
     target_.clear();
     temp_.clear();
   }
-  if (fp_ && text_ && mode.kind == 'r' && !mode.plus) text_in_ = std::make_unique<TextIn>();
+  if (fp_ && text_ && mode.kind == 'r' && !mode.plus) {
+    text_in_ = std::make_unique<TextIn>();
+    std::setvbuf(fp_, nullptr, _IONBF, 0);  // read a block at a time into the text buffer
+  }
   return fp_ != nullptr;
 }
 
@@ -532,12 +554,17 @@ bool File::truncate(long size) {
 int File::peek_text() {
   TextIn& in = *text_in_;
   if (in.at == in.end) {
-    if (eof_) return EOF;  // the end was met: asking again would only read it again
+    // The end was met: asking again would only read it again.
+    if (eof_ || in.ended) {
+      eof_ = true;
+      return EOF;
+    }
     if (!in.bytes) in.bytes = std::make_unique_for_overwrite<char[]>(kTextBlock);
     in.at = 0;
     in.end = std::fread(in.bytes.get(), 1, kTextBlock, fp_);
+    in.ended = std::feof(fp_) != 0;
     if (in.end == 0) {
-      eof_ = std::feof(fp_) != 0;
+      eof_ = in.ended;
       error_ = error_ || std::ferror(fp_) != 0;
       return EOF;
     }
@@ -685,6 +712,7 @@ bool File::seek(long offset, int whence) {
       whence = SEEK_SET;
     }
     text_in_->at = text_in_->end = 0;
+    text_in_->ended = false;
   }
   if (std::fseek(fp_, offset, whence) != 0) return false;
   eof_ = false;

@@ -97,6 +97,7 @@ class File {
     std::unique_ptr<char[]> bytes;
     size_t at = 0;
     size_t end = 0;
+    bool ended = false;  // the last block met the end of the file
   };
 
   std::FILE* fp_ = nullptr;

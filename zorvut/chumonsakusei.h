@@ -69,7 +69,10 @@ Kondatechu kondatechuload(std::string_view name, const float* ukansan);
 std::array<std::vector<Chumon>, kMiseMax> chumon_lines(std::string_view name, const Kondatechu& k,
                                                        const ChumonTable& shops);
 // Appends the order lines of every marked plan, in list order, and unmarks each plan done;
-// CHUMON.DAT is read once a run, and each plan's lines go to each shop's file in one write.
+// CHUMON.DAT is read once a run, every plan is read before the first lines are appended,
+// and each plan's lines go to each shop's file in one write.
 // A plan whose lines cannot all be appended leaves every file as it was before it; then
-// it and the plans after it stay marked, and that is said. False then.
+// it and the plans after it stay marked, and that is said. False then. The plans are one
+// run: killed before its end, or its files not synced then, the run leaves every file as
+// it was before it (the plans done are marked again when the program goes on).
 bool chumonsho_out();

@@ -20,7 +20,10 @@ constexpr int kMessageX = 1;  // 0-based, below the window that says the work go
 constexpr int kMessageY = 9;
 constexpr int kLineBlanks = 77;
 constexpr int kPlain = 7;
+constexpr int kMarked = 37;
 constexpr size_t kDateStart = 4;  // the plan name's MMDD
+
+using PlanLines = std::array<std::vector<Chumon>, kMiseMax>;
 
 void message_line() {
   locate(kMessageX, kMessageY, 0);
@@ -37,28 +40,37 @@ std::string plan_path(std::string_view name, const char* kakuchosi) {
 
 size_t rows_of(const Kondatechu& k) { return std::min(k.shokuhinbango.size(), k.shokuhinbairitu.size()); }
 
-// The plan's lines, shop by shop, appended as one set: when one file takes no lines, or
-// the program is killed half-way, every file is as it was before the plan. A file that
-// ends inside a line (outside damage) is first cut back to its whole lines.
-bool append_plan(const std::array<std::vector<Chumon>, kMiseMax>& lines) {
-  pc::Commit set(loadfpath());
+void say_failed(const pc::AppendRun& run) {
+  message_line();
+  if (run.failed_to_open()) {
+    pc::con_printf("%sをopenできません\n", run.failed_name().c_str());
+    pc::sleep_seconds(1);
+  } else {
+    report_unwritable(run.failed_name());
+  }
+}
+
+// The plan's lines, shop by shop, appended as one set of the run: when one file takes no
+// lines, every file is as it was before the plan and the run ends. A file that ends
+// inside a line (outside damage) is first cut back to its whole lines.
+bool append_plan(pc::AppendRun& run, const PlanLines& lines) {
   for (int s = 0; s < kMiseMax; ++s) {
     if (lines[s].empty()) continue;
     std::string bytes(lines[s].size() * kChumonSize, '\0');
     for (size_t n = 0; n < lines[s].size(); ++n) {
       pack_chumon(lines[s][n], reinterpret_cast<uint8_t*>(bytes.data()) + n * kChumonSize);
     }
-    set.append(chu_path(s), bytes, kChumonSize);
+    run.append(chu_path(s), bytes, kChumonSize);
   }
-  if (set.commit()) return true;
-  message_line();
-  if (set.failed_to_open()) {
-    pc::con_printf("%sをopenできません\n", set.failed_name().c_str());
-    pc::sleep_seconds(1);
-  } else {
-    report_unwritable(set.failed_name());
+  return run.commit();
+}
+
+// The plans of a run cut back whole are to be made again.
+void mark_again(const std::vector<int>& made) {
+  for (const int i : made) {
+    mark[i] = 1;
+    cmrname_cell(i, kMarked);
   }
-  return false;
 }
 
 void say_not_made(std::string_view name) {
@@ -159,6 +171,9 @@ std::array<std::vector<Chumon>, kMiseMax> chumon_lines(std::string_view name, co
   return lines;
 }
 
+// The plans are read first, so that the run's journal names all its files at once. They
+// are appended as one run: killed half-way, it is cut back whole at the next start; when
+// its files cannot be synced at its end, it is cut back whole at once.
 bool chumonsho_out() {
   finish_saves();
   float ukansan[kUchiwakeMax];
@@ -166,15 +181,32 @@ bool chumonsho_out() {
   ukansanload(ukansan, umax, true);
   ChumonTable shops;
   shops.load();
+  std::vector<std::pair<int, PlanLines>> plans;
   for (int i = 0; i < cmrcount(); ++i) {
     if (mark[i] != 1) continue;
     const std::string_view name = cmrname[i];
-    if (!append_plan(chumon_lines(name, kondatechuload(name, ukansan), shops))) {
-      say_not_made(name);
+    plans.emplace_back(i, chumon_lines(name, kondatechuload(name, ukansan), shops));
+  }
+  pc::AppendRun run(loadfpath());
+  for (const auto& [i, lines] : plans) {
+    for (int s = 0; s < kMiseMax; ++s) {
+      if (!lines[s].empty()) run.may_append(chu_path(s), kChumonSize);
+    }
+  }
+  std::vector<int> made;
+  for (const auto& [i, lines] : plans) {
+    if (!append_plan(run, lines)) {
+      if (!run.end()) mark_again(made);
+      say_failed(run);
+      say_not_made(cmrname[i]);
       return false;
     }
     mark[i] = 0;
     cmrname_cell(i, kPlain);
+    made.push_back(i);
   }
-  return true;
+  if (run.end()) return true;
+  mark_again(made);
+  say_failed(run);
+  return false;
 }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,102 @@ TEST_F(Commit, AppendsThatCannotBeWrittenAreCutBack) {
   }
   const Files before = {{"0.CHU", std::string(16, 'a')}, {"1.CHU", std::string(48, 'b')}};
   EXPECT_EQ(data_files(), before);
+}
+
+// Three sets under one journal: the second brings a file the journal does not name yet,
+// the third none.
+void append_run() {
+  pc::AppendRun run(kData);
+  run.append("data\\0.CHU", "0123456789ABCDEF", 16);
+  run.commit();
+  run.append("data\\0.CHU", "ghijklmnopqrstuv", 16);
+  run.append("data\\3.CHU", "fedcba9876543210", 16);
+  run.commit();
+  run.append("data\\3.CHU", "GHIJKLMNOPQRSTUV", 16);
+  run.commit();
+  run.end();
+}
+
+// Killed anywhere before its journal goes, the run is cut back whole; the journal goes
+// only after the files are synced.
+TEST_F(Commit, AKilledRunLeavesEveryFileAsBeforeTheRun) {
+  const Files before = {{"0.CHU", std::string(32, 'a') + "tor"}};
+  const Files whole = {{"0.CHU", std::string(32, 'a')}};
+  const int steps = kill_test::steps_of([&] {
+    for (const auto& [name, bytes] : before) put(name, bytes);
+    append_run();
+  });
+  ASSERT_EQ(steps, 2 + 4 + 1);  // a journal for each set with a new file, the appends, the sync
+  for (int k = 1; k <= steps; ++k) {
+    fs::remove_all("data");
+    fs::create_directories("data");
+    for (const auto& [name, bytes] : before) put(name, bytes);
+    ASSERT_EQ(kill_test::run_killed_at(k, append_run), kill_test::kKilled) << k;
+    kill_test::next_start(kData);
+    EXPECT_EQ(data_files(), whole) << "killed at step " << k;
+  }
+  fs::remove_all("data");
+  fs::create_directories("data");
+  for (const auto& [name, bytes] : before) put(name, bytes);
+  append_run();
+  const Files appended = {{"0.CHU", std::string(32, 'a') + "0123456789ABCDEFghijklmnopqrstuv"},
+                          {"3.CHU", "fedcba9876543210GHIJKLMNOPQRSTUV"}};
+  EXPECT_EQ(data_files(), appended);
+}
+
+// A set that cannot be written is cut back, the sets before it stand, and the run ends.
+TEST_F(Commit, ARunEndsAtTheSetThatCannotBeWritten) {
+  const struct {
+    const char* name;
+    bool disk_full;  // else 2.CHU is a folder
+    bool opened;
+  } cases[] = {{"disk full", true, false}, {"cannot open", false, true}};
+  for (const auto& c : cases) {
+    fs::remove_all("data");
+    fs::create_directories("data");
+    put("1.CHU", std::string(16, 'b'));
+    if (c.disk_full) {
+      put("2.CHU", std::string(64, 'c'));
+    } else {
+      fs::create_directories("data/2.CHU");
+    }
+    std::optional<DiskFull> full;
+    if (c.disk_full) full.emplace(100);
+    pc::AppendRun run(kData);
+    run.append("data\\0.CHU", std::string(16, 'x'), 16);
+    EXPECT_TRUE(run.commit()) << c.name;
+    run.append("data\\0.CHU", std::string(16, 'y'), 16);
+    run.append("data\\1.CHU", std::string(16, 'y'), 16);
+    run.append("data\\2.CHU", std::string(48, 'y'), 16);  // past the limit
+    EXPECT_FALSE(run.commit()) << c.name;
+    EXPECT_EQ(run.failed_name(), "data\\2.CHU") << c.name;
+    EXPECT_EQ(run.failed_to_open(), c.opened) << c.name;
+    run.append("data\\0.CHU", std::string(16, 'z'), 16);
+    EXPECT_FALSE(run.commit()) << c.name << ": the run has ended";
+    EXPECT_TRUE(run.end()) << c.name;
+    full.reset();
+    Files after = {{"0.CHU", std::string(16, 'x')}, {"1.CHU", std::string(16, 'b')}};
+    if (c.disk_full) after["2.CHU"] = std::string(64, 'c');
+    EXPECT_EQ(data_files(), after) << c.name << ": no journal is left";
+  }
+}
+
+// The signals that end a program wait from set to set until the run is whole.
+TEST_F(Commit, AnEndingSignalWaitsForTheRunToEnd) {
+  const pid_t child = fork();
+  if (child == 0) {
+    pc::set_commit_step_hook([](const char* step) {
+      if (std::string_view(step) == "journal") std::raise(SIGTERM);
+    });
+    append_run();
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  const Files appended = {{"0.CHU", "0123456789ABCDEFghijklmnopqrstuv"}, {"3.CHU", "fedcba9876543210GHIJKLMNOPQRSTUV"}};
+  EXPECT_EQ(data_files(), appended) << "every set, and the journal gone, before the signal";
 }
 
 // The signals that end a program wait until the set is whole.

@@ -116,6 +116,27 @@ TEST_F(DosFile, TextReadsAcrossTheBufferEdge) {
   EXPECT_EQ(f.getc(), 'c');
 }
 
+// A text whose last block has been read is at its end: bytes another program adds
+// meanwhile are read only after a seek, as the end is not asked for again. eof() says
+// the end only once a read meets it.
+TEST_F(DosFile, TextReadToItsEndStaysThereUntilASeek) {
+  for (const size_t size : {size_t{5}, size_t{4100}}) {
+    const std::string text(size, 'a');
+    put("G.TXT", text);
+    pc::File f;
+    ASSERT_TRUE(f.open("G.TXT", "r"));
+    std::string read;
+    while (read.size() < size) read += static_cast<char>(f.getc());
+    EXPECT_EQ(read, text) << size;
+    EXPECT_FALSE(f.eof()) << size;
+    std::ofstream("G.TXT", std::ios::binary | std::ios::app) << "zz";
+    EXPECT_EQ(f.getc(), EOF) << size;
+    EXPECT_TRUE(f.eof()) << size;
+    ASSERT_TRUE(f.seek(static_cast<long>(size), SEEK_SET));
+    EXPECT_EQ(pieces(f, 8), (Lines{"zz"})) << size;
+  }
+}
+
 TEST_F(DosFile, BinaryModeIsByteForByte) {
   const std::string bytes = std::string("a\r\nb\n\x1A" "z\r", 8) + '\0' + "end";
   pc::File w;
@@ -166,10 +187,20 @@ TEST_F(DosFile, NamesAreFoundWithoutRegardToLetterCase) {
   EXPECT_EQ(pc::host_path(dir_.string() + "/KONDATE\\X.KDT"), dir_.string() + "/Kondate/X.KDT");
 
   pc::File f;
-  ASSERT_TRUE(f.open("MNAME.DAT", "r"));
-  char buf[16];
-  ASSERT_NE(f.gets(buf, sizeof buf), nullptr);
-  EXPECT_STREQ(buf, "names");
+  const struct {
+    const char* dos;
+    const char* mode;
+    const char* bytes;
+  } reads[] = {{"mname.dat", "r", "names"},      {"MNAME.DAT", "r", "names"}, {"kondate\\x.kdt", "rb", "plan"},
+               {"KONDATE\\X.KDT", "r+", "plan"}, {"Mname.dat", "r+", "names"}};
+  for (const auto& r : reads) {
+    ASSERT_TRUE(f.open(r.dos, r.mode)) << r.dos << " " << r.mode;
+    char buf[16];
+    ASSERT_NE(f.gets(buf, sizeof buf), nullptr) << r.dos;
+    EXPECT_STREQ(buf, r.bytes) << r.dos << " " << r.mode;
+  }
+  EXPECT_FALSE(f.open("KONDATE\\NONE.KDT", "r"));
+  EXPECT_FALSE(f.open("NODIR\\X.KDT", "r"));
 
   ASSERT_TRUE(f.open("KONDATE\\NEW.KDT", "w"));
   EXPECT_TRUE(f.puts("new"));

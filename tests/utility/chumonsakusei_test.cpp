@@ -486,9 +486,9 @@ TEST_F(OrderSheets, APlanOfMoreThanFourHundredRowsIsRefused) {
   EXPECT_EQ(get("0.CHU"), bytes_of({{'A', 502, 5, 20, 30, 400}}));
 }
 
-// A run reads CHUMON.DAT once and each plan's files once, and writes each shop's file once
-// a plan, whatever the number of foods.
-TEST_F(OrderSheets, ARunReadsEachFileOnceAndWritesEachShopOnceAPlan) {
+// A run reads CHUMON.DAT once and each plan's files once, and opens each shop's file once,
+// whatever the number of foods and plans.
+TEST_F(OrderSheets, ARunReadsEachFileOnceAndOpensEachShopOnce) {
   first_shops({{5, 1}, {6, 2}, {7, 1}, {8, 3}, {9, 2}});
   plan("A1940601", {{0, 0}, {5, 10}, {6, 20}, {7, 30}, {8, 40}, {9, 50}});
   plan("H1940601", {{7, 40}, {5, 10}, {0, 0}, {9, 5}});
@@ -500,9 +500,9 @@ TEST_F(OrderSheets, ARunReadsEachFileOnceAndWritesEachShopOnceAPlan) {
   EXPECT_TRUE(chumonsho_out());
   std::map<std::string, int> opens = data.take();
   EXPECT_EQ(opens["CHUMON.DAT"], 1);
-  EXPECT_EQ(opens["0.CHU"], 3);
-  EXPECT_EQ(opens["1.CHU"], 3);
-  EXPECT_EQ(opens["2.CHU"], 2);
+  EXPECT_EQ(opens["0.CHU"], 1);
+  EXPECT_EQ(opens["1.CHU"], 1);
+  EXPECT_EQ(opens["2.CHU"], 1);
   EXPECT_LE(opens[""], 3) << "listings";
   for (const auto& [name, count] : kondate.take()) EXPECT_EQ(count, name.empty() ? 0 : 1) << name;
   EXPECT_EQ(get("0.CHU"), bytes_of({{'A', 601, 5, 20, 30, 10}, {'A', 601, 7, 20, 30, 30}, {'H', 601, 7, 20, 30, 40},
@@ -559,8 +559,27 @@ TEST_F(OrderSheets, AFailedAppendPutsBackThePlanAndSaysWhatIsLeft) {
   }
 }
 
-// Killed at any step, a run leaves every order-line file as it stood after some whole
-// number of its plans: the plan it was killed in is not ordered at all.
+// A run whose files cannot be synced at its end (1.CHU leads to a device that keeps
+// nothing) is cut back whole, and its plans are marked again.
+TEST_F(OrderSheets, ARunThatCannotBeMadeToStandIsCutBackWhole) {
+  first_shops({{5, 1}, {6, 2}, {9, 5}});
+  const std::string old_line = bytes_of({{'B', 101, 5, 1, 1, 1}});
+  put("0.CHU", old_line);
+  std::filesystem::create_symlink("/dev/null", "data/1.CHU");
+  plan("A1940501", {{9, 10}});
+  plan("A1940502", {{5, 20}, {6, 30}});
+  marked({"A1940501", "A1940502"});
+  TestHost host;
+  EXPECT_FALSE(chumonsho_out());
+  EXPECT_EQ(get("0.CHU"), old_line);
+  EXPECT_FALSE(exists("4.CHU"));
+  EXPECT_FALSE(std::filesystem::exists("data/.lock/JOURNAL.DAT"));
+  EXPECT_TRUE(paused_on(host, u8"data\\1.CHUに書き込めません"));
+  EXPECT_EQ(std::vector<int>(mark.begin(), mark.begin() + 2), (std::vector<int>{1, 1}));
+}
+
+// Killed at any step, a run leaves every order-line file as it stood before the run: no
+// plan is ordered in part, and none of the run stands to be ordered twice.
 TEST_F(OrderSheets, AKillAtAnyStepLeavesWholePlansOnly) {
   first_shops({{5, 1}, {6, 2}, {9, 5}});
   put("0.CHU", bytes_of({{'B', 101, 5, 1, 1, 1}}));
@@ -584,14 +603,17 @@ TEST_F(OrderSheets, AKillAtAnyStepLeavesWholePlansOnly) {
   };
   restore_data_files(before);
   const int steps = kill_test::steps_of(run_all);
-  ASSERT_EQ(steps, 3 * 1 + 1 + 2 + 2);  // a journal a plan, and an append a shop
+  ASSERT_EQ(steps, 1 + 1 + 2 + 2 + 1);  // one journal, an append a shop and plan, the sync
   for (int k = 1; k <= steps; ++k) {
     restore_data_files(before);
     ASSERT_EQ(kill_test::run_killed_at(k, run_all), kill_test::kKilled) << k;
     kill_test::next_start("data\\");
     const auto now = data_files();
-    EXPECT_NE(std::find(after_plans.begin(), after_plans.end(), now), after_plans.end()) << "killed at step " << k;
+    EXPECT_EQ(now, after_plans.front()) << "killed at step " << k;
   }
+  restore_data_files(before);
+  run_all();
+  EXPECT_EQ(data_files(), after_plans.back());
 }
 
 // A file cut inside a line by outside damage: the tail is never read as part of a line,
