@@ -1,6 +1,7 @@
 #include "termwriter.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <utility>
 
@@ -28,22 +29,43 @@ Pen pen_for(uint8_t a, int plane) {
   return p;
 }
 
+// The pen of each attribute with no plane behind, and the glyph of each single-cell code:
+// the look of a cell is a table look-up on the common path.
+struct LookTables {
+  std::array<Pen, 256> pen;
+  std::array<char32_t, 256> glyph;
+  LookTables() {
+    for (int a = 0; a < 256; ++a) pen[static_cast<size_t>(a)] = pen_for(static_cast<uint8_t>(a), -1);
+    for (int c = 0; c < 256; ++c) glyph[static_cast<size_t>(c)] = single_glyph(static_cast<uint8_t>(c));
+  }
+};
+
+const LookTables& look_tables() {
+  static const LookTables tables;
+  return tables;
+}
+
 // Cells from..to of line y as they appear, into row; returns the first cell drawn, one
 // before from when from is the right half of a pair. Secret cells and orphan halves show
 // as blanks; a wide character needs both halves, so a cell's look depends on the cells
 // beside it and on nothing further away.
 int render_cells(const Screen& screen, int y, int from, int to, Row& row) {
+  const LookTables& tables = look_tables();
   const bool any_plane = !screen.plane().empty();
-  auto pen_at = [&](int x) { return pen_for(screen.at(x, y).attr, any_plane ? screen.plane_colour_at(x, y) : -1); };
+  const Cell* line = &screen.at(0, y);
+  auto pen_at = [&](int x) {
+    const uint8_t a = line[x].attr;
+    return any_plane ? pen_for(a, screen.plane_colour_at(x, y)) : tables.pen[a];
+  };
   auto wide_pair_at = [&](int x) {
-    const Cell& c = screen.at(x, y);
+    const Cell& c = line[x];
     if ((c.attr & attr::kVisible) == 0 || c.half != Half::Left || x + 1 >= kColumns) return false;
-    const Cell& right = screen.at(x + 1, y);
+    const Cell& right = line[x + 1];
     return right.half == Half::Right && right.code == c.code;
   };
   const int start = from > 0 && wide_pair_at(from - 1) ? from - 1 : from;
   for (int x = start; x <= to;) {
-    const Cell& c = screen.at(x, y);
+    const Cell& c = line[x];
     if (wide_pair_at(x)) {
       const char32_t glyph = double_glyph(c.code);
       const Pen pen = pen_at(x);
@@ -53,7 +75,7 @@ int render_cells(const Screen& screen, int y, int from, int to, Row& row) {
       continue;
     }
     const bool visible = (c.attr & attr::kVisible) != 0;
-    const char32_t glyph = visible && c.half == Half::Single ? single_glyph(static_cast<uint8_t>(c.code)) : U' ';
+    const char32_t glyph = visible && c.half == Half::Single ? tables.glyph[static_cast<uint8_t>(c.code)] : U' ';
     row[static_cast<size_t>(x)] = Shown{glyph, pen_at(x), Shown::Part::Single};
     ++x;
   }
@@ -236,7 +258,8 @@ RowChange TermWriter::still_changed(const Screen& screen, int y, RowChange chang
 }
 
 void TermWriter::keep_drawn(const Screen& screen, int y, const RowChange& change) {
-  for (int x = change.first; x <= change.last; ++x) drawn_cells_[static_cast<size_t>(y * kColumns + x)] = screen.at(x, y);
+  if (!change.any()) return;
+  std::copy(&screen.at(change.first, y), &screen.at(change.last, y) + 1, &drawn_cells_[static_cast<size_t>(y * kColumns + change.first)]);
 }
 
 // The changed cells are drawn again with a neighbour on each side, whose look may have
