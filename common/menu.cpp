@@ -1,5 +1,6 @@
 #include "menu.h"
 
+#include <charconv>
 #include <cstdio>
 
 #include "platform/machine.h"
@@ -72,9 +73,29 @@ int Menu::curmenu(int x, int y) {
   return xi;
 }
 
+namespace {
+
+void append_number(std::string& out, int v) {
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+  out.append(digits, end);
+}
+
+}  // namespace
+
+void append_locate(std::string& out, int x, int y, int sw) {
+  out += "\033[";
+  append_number(out, y + 1);
+  out += ';';
+  append_number(out, x + 1);
+  out += 'H';
+  out += sw == 0 ? "\033[>5h" : "\033[>5l";
+}
+
 void locate(int x, int y, int sw) {
-  pc::con_printf("\033[%d;%dH", y + 1, x + 1);
-  pc::con_puts(sw == 0 ? "\033[>5h" : "\033[>5l");
+  std::string bytes;
+  append_locate(bytes, x, y, sw);
+  pc::con_puts(bytes);
 }
 
 void clear_screen() { pc::con_puts("\033[2J"); }

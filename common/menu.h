@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <string>
 
 #include "fixedstr.h"
 
@@ -28,6 +29,8 @@ class Menu {
 
 // Moves the console cursor to column x, line y (0-based); sw = 0 hides the cursor.
 void locate(int x, int y, int sw);
+// The bytes locate writes, added to out: a screen built in one text moves the same way.
+void append_locate(std::string& out, int x, int y, int sw);
 // Clears the console screen and puts the cursor at the top left.
 void clear_screen();
 // Ends the text at its first CR or LF.

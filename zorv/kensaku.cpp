@@ -1,5 +1,6 @@
 #include "kensaku.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "common/shokuhin.h"
 #include "platform/dosfile.h"
 #include "platform/machine.h"
+#include "platform/sjis.h"
 #include "shokuhin.h"
 
 FixedStr<49> klist[kKensakuMax + 1];
@@ -26,10 +28,47 @@ constexpr size_t kBlockSize = 32 * 1024;
 // A longer line keeps only its beginning: the search looks at 42 bytes of a line.
 constexpr size_t kLongestLine = 4096;
 
+// The cells blanked and the cursor back at their start, added to out.
+void append_blank(std::string& out, int x, int y, int n) {
+  append_locate(out, x, y, 0);
+  out.append(static_cast<size_t>(n), ' ');
+  append_locate(out, x, y, 0);
+}
+
+// A second byte of a pair, as the console reads one.
+bool is_trail(uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+
+// The cells a text covers when it is plain characters in whole pairs, -1 when it holds
+// a control byte or a broken pair, whose cells only the console knows.
+int plain_cells(std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto b = static_cast<uint8_t>(text[i]);
+    if (b < 0x20) return -1;
+    if (!pc::is_sjis_lead(b)) continue;
+    if (++i == text.size() || !is_trail(static_cast<uint8_t>(text[i]))) return -1;
+  }
+  return static_cast<int>(text.size());
+}
+
+// A row of the list, added to out. A plain text that stays on its line is written
+// first and padded to the row's width, which leaves the same cells as blanking the row
+// and writing the text over it; any other text is written over the blanked row.
+void append_row(std::string& out, int x, int y, std::string_view text) {
+  const int cells = plain_cells(text);
+  if (cells < 0 || x < 0 || x + std::max(cells, kRowCells) > pc::kColumns || y < 0 || y >= pc::kLines) {
+    append_blank(out, x, y, kRowCells);
+    out += text;
+    return;
+  }
+  append_locate(out, x, y, 0);
+  out += text;
+  if (cells < kRowCells) out.append(static_cast<size_t>(kRowCells - cells), ' ');
+}
+
 void blank_cells(int x, int y, int n) {
-  locate(x, y, 0);
-  pc::con_printf("%*s", n, "");
-  locate(x, y, 0);
+  std::string bytes;
+  append_blank(bytes, x, y, n);
+  pc::con_puts(bytes);
 }
 
 // The number a typed text begins with (its leading digits), 0 when there are none.
@@ -303,14 +342,19 @@ void scan_names(pc::File& f, std::string_view moji, int foods, const NameFound& 
   }
 }
 
+// The page goes to the console as one text. Its last row is blanked and then written,
+// so the cursor ends just past the last entry.
 void klkensaku(int x, int y, int hi) {
-  blank_cells(x, y, kRowCells);
-  pc::con_puts(klist[0].c_str());
-  for (int r = 1; r <= kPageRows; ++r) {
-    blank_cells(x, y + r, kRowCells);
+  const auto entry_text = [](int r) {
     const int entry = sento + r - 1;
-    if (entry <= kKensakuMax) pc::con_puts(klist[entry].c_str());
-  }
+    return std::string_view(entry <= kKensakuMax ? klist[entry].c_str() : "");
+  };
+  std::string page;
+  append_row(page, x, y, klist[0].c_str());
+  for (int r = 1; r < kPageRows; ++r) append_row(page, x, y + r, entry_text(r));
+  append_blank(page, x, y + kPageRows, kRowCells);
+  page += entry_text(kPageRows);
+  pc::con_puts(page);
   curdisp(x, y + hi, kRowCells, 1);
 }
 

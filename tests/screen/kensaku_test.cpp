@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/menu.h"
 #include "platform/machine.h"
 #include "platform/testhost.h"
 #include "tests/support/kitchen.h"
@@ -233,6 +234,71 @@ TEST(NameScan, FindsWhatEachLineHoldsAsAName) {
     return found.size() < 1;
   });
   EXPECT_EQ(found, (std::vector<std::string>{"3"}));  // stopped by the caller
+}
+
+// The page left on a screen of double-width characters, each line one cell further
+// along, with every cell and the cursor as the console has them.
+struct PageDrawn {
+  std::vector<pc::Cell> cells;
+  int cursor_x, cursor_y;
+  bool operator==(const PageDrawn&) const = default;
+};
+
+template <class F>
+PageDrawn drawn_over_kanji(F&& draw) {
+  TestHost host{Keys()};
+  for (int y = 0; y < pc::kLines - 1; ++y) {
+    locate(0, y, 0);
+    pc::con_puts(std::string(static_cast<size_t>(y % 2), ' '));
+    for (int c = 0; c < 39; ++c) pc::con_puts("\x8A\xBF");  // 漢
+  }
+  draw();
+  PageDrawn d{{}, pc::console().x(), pc::console().y()};
+  for (int y = 0; y < pc::kLines; ++y) {
+    for (int x = 0; x < pc::kColumns; ++x) d.cells.push_back(pc::screen().at(x, y));
+  }
+  return d;
+}
+
+// Each row as the list's rows were drawn first: blanked, then its text written over it.
+void blank_then_write(int x, int y) {
+  for (int r = 0; r <= kPageRows; ++r) {
+    locate(x, y + r, 0);
+    pc::con_puts(std::string(40, ' '));
+    locate(x, y + r, 0);
+    pc::con_puts(klist[r == 0 ? 0 : sento + r - 1].c_str());
+  }
+}
+
+TEST(SearchList, APageLeavesWhatBlankingEachRowAndWritingItLeaves) {
+  const std::string texts[] = {
+      "",
+      "   1 abc",
+      "\x8A\xBF\x8A\xBF",                                  // ends inside the old pair below
+      " 123 " + std::string(35, 'x'),                          // exactly the row
+      "  12 " + std::string(34, 'x') + "\x8A\xBF",             // the row and one cell beyond
+      "   9 " + std::string(42, 'y'),                          // past the right edge at 35
+      "   5 a\tb",                                            // a tab the console expands
+      "   6 \x88",                                            // a lone lead byte at the end
+      "   7 \x88 z",                                          // a broken pair
+      "   8 \xB1\xB2\x80\x7F",                               // single cells above 0x7F
+      "   4 \033[7mrev",                                      // an escape inside
+  };
+  const auto fill = [&](size_t shift) {
+    for (int e = 0; e <= kPageRows; ++e) klist[e] = texts[(e + shift) % std::size(texts)].c_str();
+  };
+  struct Case {
+    int x, y;
+  } cases[] = {{35, 1}, {0, 0}, {1, 3}, {40, 2}, {41, 1}, {79, 1}, {35, 10}};
+  sento = 1;
+  for (const Case& c : cases) {
+    for (size_t shift = 0; shift < std::size(texts); ++shift) {
+      fill(shift);
+      EXPECT_EQ(drawn_over_kanji([&] { klkensaku(c.x, c.y, 1); }), drawn_over_kanji([&] { blank_then_write(c.x, c.y); }))
+          << "x " << c.x << ", y " << c.y << ", shift " << shift;
+    }
+  }
+  for (auto& entry : klist) entry.clear();
 }
 
 TEST_F(SearchPanel, WithoutTheNameFileASearchEndsTheProgram) {
