@@ -2,6 +2,9 @@
 // benchmarks that read them as cat would.
 #pragma once
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -28,4 +31,15 @@ inline std::vector<std::string> big_kitchen_plan_files(const std::vector<std::st
     for (const std::string& ext : extensions) files.push_back("data/KONDATE/" + name + ext);
   }
   return files;
+}
+
+// Reads each file to its end and drops the bytes, as cat would.
+inline void read_through(const std::vector<std::string>& files) {
+  char buf[65536];
+  for (const std::string& path : files) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    while (::read(fd, buf, sizeof buf) > 0) {
+    }
+    ::close(fd);
+  }
 }

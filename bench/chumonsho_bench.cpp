@@ -2,8 +2,6 @@
 // files as 注文書作成 does after はい (every file made new), beside reading the files it
 // reads (the plans' .NIN, .BAI and .KDT, CHUMON.DAT and 内訳.dat) as cat would.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -55,15 +53,7 @@ void BM_CatOfTheFiles(benchmark::State& state) {
   std::vector<std::string> files = big_kitchen_plan_files({".NIN", ".BAI", ".KDT"});
   files.push_back("data/CHUMON.DAT");
   files.push_back(pc::host_path("data\\内訳.dat"));
-  char buf[65536];
-  for (auto _ : state) {
-    for (const std::string& path : files) {
-      const int fd = ::open(path.c_str(), O_RDONLY);
-      while (::read(fd, buf, sizeof buf) > 0) {
-      }
-      ::close(fd);
-    }
-  }
+  for (auto _ : state) read_through(files);
   state.counters["files"] = static_cast<double>(files.size());
 }
 

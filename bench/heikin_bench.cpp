@@ -2,8 +2,6 @@
 // (月平均), and to the files handed to the graph program (月グラフ), beside reading the
 // plans' .CMR files as cat would.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -50,15 +48,7 @@ void BM_MonthlyAverageToTheGraph(benchmark::State& state) {
 void BM_CatOfTheCmr(benchmark::State& state) {
   BigKitchen kitchen;
   const std::vector<std::string> files = big_kitchen_plan_files({".CMR"});
-  char buf[65536];
-  for (auto _ : state) {
-    for (const std::string& path : files) {
-      const int fd = ::open(path.c_str(), O_RDONLY);
-      while (::read(fd, buf, sizeof buf) > 0) {
-      }
-      ::close(fd);
-    }
-  }
+  for (auto _ : state) read_through(files);
   state.counters["files"] = static_cast<double>(files.size());
 }
 

@@ -3,25 +3,9 @@
 // empty and is UTF-8; a refusal says why.
 #include <cstdlib>
 #include <string>
-#include <string_view>
 
 #include "fuzz/harness.h"
-#include "platform/sjis.h"
 #include "seibunhyo/csv.h"
-
-namespace {
-
-bool is_utf8(std::string_view text) {
-  for (size_t i = 0; i < text.size();) {
-    char32_t c;
-    const size_t length = pc::decode_utf8(text, i, c);
-    if (length == 1 && static_cast<unsigned char>(text[i]) >= 0x80) return false;
-    i += length;
-  }
-  return true;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int last_row = 0;
@@ -33,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         last_row = row.row;
         int column = 0;
         for (const SheetCell& c : row.cells) {
-          if (c.column <= column || c.column > 16384 || c.text.empty() || c.number || !is_utf8(c.text)) std::abort();
+          if (c.column <= column || c.column > 16384 || c.text.empty() || c.number || !fuzz::is_utf8(c.text)) std::abort();
           column = c.column;
         }
         return true;

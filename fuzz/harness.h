@@ -14,6 +14,7 @@
 
 #include "platform/dosfile.h"
 #include "platform/machine.h"
+#include "platform/sjis.h"
 #include "platform/testhost.h"
 
 namespace fuzz {
@@ -95,6 +96,17 @@ inline std::vector<std::string_view> parts(std::string_view input, size_t count)
   }
   files.push_back(input);
   return files;
+}
+
+// Whether text is well-formed UTF-8, as the readers promise their texts are.
+inline bool is_utf8(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    char32_t c;
+    const size_t length = pc::decode_utf8(text, i, c);
+    if (length == 1 && static_cast<unsigned char>(text[i]) >= 0x80) return false;
+    i += length;
+  }
+  return true;
 }
 
 }  // namespace fuzz

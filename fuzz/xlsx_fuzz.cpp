@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "fuzz/harness.h"
-#include "platform/sjis.h"
 #include "seibunhyo/xlsx.h"
 #include "tests/support/zip_parts.h"
 
@@ -29,21 +28,11 @@ std::string workbook_of(std::string_view input) {
   return zip_parts::archive(parts, false);
 }
 
-bool is_utf8(std::string_view text) {
-  for (size_t i = 0; i < text.size();) {
-    char32_t c;
-    const size_t length = pc::decode_utf8(text, i, c);
-    if (length == 1 && static_cast<unsigned char>(text[i]) >= 0x80) return false;
-    i += length;
-  }
-  return true;
-}
-
 bool keeps_its_promises(const SheetRow& row) {
-  if (row.row < 1 || row.row > 1048576 || row.cells.empty() || !is_utf8(row.sheet)) return false;
+  if (row.row < 1 || row.row > 1048576 || row.cells.empty() || !fuzz::is_utf8(row.sheet)) return false;
   int column = 0;
   for (const SheetCell& c : row.cells) {
-    if (c.column <= column || c.column > 16384 || c.text.empty() || !is_utf8(c.text)) return false;
+    if (c.column <= column || c.column > 16384 || c.text.empty() || !fuzz::is_utf8(c.text)) return false;
     if (!c.number && c.negative_in_parentheses) return false;
     column = c.column;
   }
