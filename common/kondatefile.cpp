@@ -28,24 +28,23 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool exact_decimal(std::string_view text, double& value) {
   static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  const bool negative = text.starts_with('-');
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  const bool negative = at < end && *at == '-';
+  if (negative) ++at;
+  // Digits beyond 18 may wrap the integer: such a number is refused below.
   uint64_t digits = 0;
-  int count = 0;
-  int decimals = 0;
-  bool point = false;
-  size_t i = negative ? 1 : 0;
-  for (; i < text.size(); ++i) {
-    if (text[i] == '.' && !point) {
-      point = true;
-      continue;
-    }
-    if (!is_digit(text[i])) break;
-    if (++count > 18) return false;
-    digits = digits * 10 + static_cast<uint64_t>(text[i] - '0');
-    if (point) ++decimals;
+  const char* const whole = at;
+  for (; at < end && is_digit(*at); ++at) digits = digits * 10 + static_cast<uint64_t>(*at - '0');
+  const long whole_count = at - whole;
+  long decimals = 0;
+  if (at < end && *at == '.') {
+    const char* const fraction = ++at;
+    for (; at < end && is_digit(*at); ++at) digits = digits * 10 + static_cast<uint64_t>(*at - '0');
+    decimals = at - fraction;
   }
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) return false;
-  if (digits > (uint64_t{1} << 53) || decimals >= static_cast<int>(std::size(kPowers))) return false;
+  if (whole_count + decimals > 18 || (at < end && (*at == 'e' || *at == 'E'))) return false;
+  if (digits > (uint64_t{1} << 53) || decimals >= static_cast<long>(std::size(kPowers))) return false;
   value = static_cast<double>(digits) / kPowers[decimals];
   if (negative) value = -value;
   return true;
