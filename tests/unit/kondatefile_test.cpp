@@ -78,6 +78,7 @@ TEST(PlanSums, AreAtofsValuesForEveryFieldText) {
   expect_sums_as_atof("1\n2\r3\r\n4");
   expect_sums_as_atof("1\r\n2\x1A\r\n3\r\n");
   expect_sums_as_atof(std::string(700, '8') + "\r\n5\r\n");
+  for (size_t before = 505; before < 512; ++before) expect_sums_as_atof(std::string(before, 'x') + "\r\n12.5\r\n3\r\n");
 }
 
 // Random values as a plan's sums are written ("%lf") and in the other forms a file may
