@@ -1,6 +1,7 @@
 #include "cmrname.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -98,15 +99,30 @@ int cmrnamesort() {
 
 // Every entry against every entry, swapped when the first comes before the second: the
 // order depends on these steps, as sort_function is not transitive for every name. The
-// steps swap copies that know their lengths, and the table takes the result once.
+// steps swap a name's date, as a number that orders as its text does, and its place in
+// a copy of the table, which takes the result once: of a month's thousands of steps only
+// those of one date compare the names.
 void csort() {
-  std::vector<std::string> names(cmrname.begin(), cmrname.begin() + cmrcount());
-  for (std::string& a : names) {
-    for (std::string& b : names) {
-      if (sort_function(a, b) < 0) a.swap(b);
+  const std::vector<std::string> names(cmrname.begin(), cmrname.begin() + cmrcount());
+  struct Entry {
+    uint64_t date;  // the bytes big-endian, a shorter date's missing ones as 0
+    size_t name;
+  };
+  std::vector<Entry> entries;
+  for (size_t i = 0; i < names.size(); ++i) {
+    uint64_t date = 0;
+    const std::string_view text = date_of(names[i]);
+    for (size_t k = 0; k < kDateLength; ++k) date = date << 8 | (k < text.size() ? static_cast<uint8_t>(text[k]) : 0);
+    entries.push_back(Entry{date, i});
+  }
+  for (Entry& a : entries) {
+    for (Entry& b : entries) {
+      // Different numbers order as the dates do; equal ones leave sort_function to say.
+      const bool before = a.date != b.date ? a.date < b.date : sort_function(names[a.name], names[b.name]) < 0;
+      if (before) std::swap(a, b);
     }
   }
-  for (size_t i = 0; i < names.size(); ++i) cmrname[i] = names[i];
+  for (size_t i = 0; i < entries.size(); ++i) cmrname[i] = names[entries[i].name];
 }
 
 int sort_function(std::string_view a, std::string_view b) {

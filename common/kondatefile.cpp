@@ -1,26 +1,108 @@
 #include "kondatefile.h"
 
-#include <cmath>
 #include <algorithm>
+#include <charconv>
+#include <clocale>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "bairitu.h"
+#include "platform/sjis.h"
 #include "textline.h"
 #include "uchiwake.h"
 
 namespace {
 
 constexpr size_t kLineLimit = 79;
+constexpr char kCtrlZ = 0x1A;
 
-float sum_of(const std::string& line) { return file_float(std::atof(line.c_str())); }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// "[-]digits[.digits]" of at most 18 digits and without an exponent after it, as strtod
+// reads it: the digits as an integer of at most 2^53 over a power of ten of at most
+// 10^22, both exact, so that the division's one rounding is strtod's. False for anything
+// else.
+bool exact_decimal(std::string_view text, double& value) {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  const bool negative = at < end && *at == '-';
+  if (negative) ++at;
+  // Digits beyond 18 may wrap the integer: such a number is refused below.
+  uint64_t digits = 0;
+  const char* const whole = at;
+  for (; at < end && is_digit(*at); ++at) digits = digits * 10 + static_cast<uint64_t>(*at - '0');
+  const long whole_count = at - whole;
+  long decimals = 0;
+  if (at < end && *at == '.') {
+    const char* const fraction = ++at;
+    for (; at < end && is_digit(*at); ++at) digits = digits * 10 + static_cast<uint64_t>(*at - '0');
+    decimals = at - fraction;
+  }
+  if (whole_count + decimals > 18 || (at < end && (*at == 'e' || *at == 'E'))) return false;
+  if (digits > (uint64_t{1} << 53) || decimals >= static_cast<long>(std::size(kPowers))) return false;
+  value = static_cast<double>(digits) / kPowers[decimals];
+  if (negative) value = -value;
+  return true;
+}
+
+// A number as atof reads it. The plain forms the plans are written in ("-12.345678",
+// "1e5") are read here or by from_chars, which round as strtod does; strtod keeps whatever
+// else it reads: leading blanks, "+", hexadecimal, inf and nan, another locale's decimal
+// point.
+double atof_value(std::string_view text, bool point_is_dot) {
+  const size_t first = text.starts_with('-') ? 1 : 0;
+  const bool plain = point_is_dot && text.size() > first && is_digit(text[first]) &&
+                     !(text.substr(first, 2) == "0x" || text.substr(first, 2) == "0X");
+  double value = 0;
+  if (plain && exact_decimal(text, value)) return value;
+  if (plain && std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc()) return value;
+  return std::atof(std::string(text).c_str());
+}
+
+// One line's text as read_text_line leaves it, from the bytes before its LF: cut at the
+// first CR and held within the line limit.
+float sum_of(std::string_view line, bool point_is_dot) {
+  line = line.substr(0, std::min(line.find('\r'), kLineLimit + 1));
+  if (line.size() > kLineLimit) line = line.substr(0, pc::sjis_fit(line, kLineLimit));
+  return file_float(atof_value(line, point_is_dot));
+}
 
 }  // namespace
 
+// The file is taken in blocks and cut into lines here, alike in text and binary mode: a
+// text mode read gives CR LF as LF and stops at Ctrl-Z, and a CR ends a line's text anyway.
+// A line is read where it stands in its block; one that runs on into the next block is
+// carried over, its first bytes only.
 void read_cmr(pc::File& f, float* sums) {
-  std::string line;
-  for (int j = 0; j < kEiyosoMax; ++j) sums[j] = read_text_line(f, line, kLineLimit) ? sum_of(line) : 0.0f;
+  const bool point_is_dot = std::strcmp(std::localeconv()->decimal_point, ".") == 0;
+  std::string carried;
+  int j = 0;
+  char block[512];
+  for (bool last = false; j < kEiyosoMax && !last;) {
+    size_t n = f.read(block, sizeof block);
+    last = n < sizeof block;
+    if (const void* stop = std::memchr(block, kCtrlZ, n)) {
+      n = static_cast<size_t>(static_cast<const char*>(stop) - block);
+      last = true;
+    }
+    for (const char* at = block; j < kEiyosoMax && at < block + n;) {
+      const char* lf = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(block + n - at)));
+      const std::string_view piece(at, static_cast<size_t>((lf ? lf : block + n) - at));
+      const size_t room = kLineLimit + 1 - carried.size();
+      if (!lf || !carried.empty()) carried.append(piece.substr(0, room));
+      if (!lf) break;
+      sums[j++] = sum_of(carried.empty() ? piece : std::string_view(carried), point_is_dot);
+      carried.clear();
+      at = lf + 1;
+    }
+  }
+  if (j < kEiyosoMax) sums[j++] = sum_of(carried, point_is_dot);
+  std::fill(sums + j, sums + kEiyosoMax, 0.0f);
 }
 
 void read_kijun(pc::File& f, float* values) {

@@ -10,7 +10,8 @@
 #include "eiyoso.h"
 #include "platform/dosfile.h"
 
-// The 25 sums, one a line; a missing line or a value that is no number counts 0.
+// The 25 sums, one a line; a missing line or a value that is no number counts 0. The file
+// may be open in text or binary mode.
 void read_cmr(pc::File& f, float* sums);
 // The 25 standards of an open file: a file that ends early repeats its last value, an
 // empty one gives zeros.

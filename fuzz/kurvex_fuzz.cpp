@@ -1,12 +1,15 @@
 // The graph program's inputs, cut from one input at its 0xFF bytes: GRAPHFLG.TMP,
 // MAVG.DAT, a standards file, MNAME.DAT and three .CMR files; then the chart made of them,
-// drawn page by page and written as SVG. A bar never runs past its area and the SVG
-// stays well-formed text (no byte below a blank but the line end).
+// drawn page by page and written as SVG. A .CMR's sums are atof's of its lines, a bar
+// never runs past its area and the SVG stays well-formed text (no byte below a blank but
+// the line end).
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "common/kondatefile.h"
+#include "common/textline.h"
 #include "fuzz/harness.h"
 #include "kurvex/gamen.h"
 #include "kurvex/gurafu.h"
@@ -20,6 +23,19 @@ constexpr size_t kPlans = 3;
 void check_svg(const std::string& svg) {
   for (const char c : svg) {
     if (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t') std::abort();
+  }
+}
+
+// As the program reads a plan's sums, in binary mode; bit for bit those of atof on each
+// line of the file read as text.
+void read_checked_cmr(std::string_view bytes, float* sums) {
+  pc::File f = fuzz::memory_file(bytes, "rb");
+  read_cmr(f, sums);
+  pc::File text = fuzz::memory_file(bytes, "r");
+  std::string line;
+  for (int j = 0; j < kEiyosoMax; ++j) {
+    const float atof_sum = read_text_line(text, line, 79) ? file_float(std::atof(line.c_str())) : 0.0f;
+    if (std::memcmp(&atof_sum, &sums[j], sizeof atof_sum) != 0) std::abort();
   }
 }
 
@@ -44,8 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < kPlans; ++i) {
       plans[i].name = g.sentaku.substr(0, 8);
       plans[i].name += static_cast<char>('A' + i);
-      pc::File cmr = fuzz::memory_file(files[4 + i], "r");
-      read_cmr(cmr, plans[i].values.data());
+      read_checked_cmr(files[4 + i], plans[i].values.data());
     }
     g.heikin = month && is_tuki(g.sentaku) ? Heikin::Tuki : heikin_of_plans(plans, values, g.kazu);
     float kijun[kEiyosoMax];

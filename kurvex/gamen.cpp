@@ -68,9 +68,7 @@ void draw_bou(int y, const Bou& b) {
     return;
   }
   put(24, y, kWhite, right(atai_text(b.keta, b.kijun), kValueCells));
-  char percent[16];
-  std::snprintf(percent, sizeof percent, "%4.0f%%", std::min(b.percent(), 9999.0));
-  put(34, y, kWhite, percent);
+  put(34, y, kWhite, hiritu_text(std::min(b.percent(), 9999.0), 4));
   const int width = bou_pixels(b.percent());
   if (width > 0) {
     const int x1 = kBouX * 8;

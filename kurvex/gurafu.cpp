@@ -1,5 +1,6 @@
 #include "gurafu.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,9 @@ constexpr size_t kLineLimit = 79;
 constexpr size_t kSentakuShown = 20;
 constexpr size_t kDateStart = 2;
 constexpr size_t kDateLength = 6;
+// What the texts were cut to when they were made in buffers of 64 and 16 bytes.
+constexpr size_t kAtaiBytes = 63;
+constexpr size_t kHirituBytes = 15;
 
 // The whole line is one finite number, blanks around it allowed.
 bool number_line(const std::string& line, double& value) {
@@ -106,9 +110,24 @@ std::string title_text(const Gurafu& g) {
 }
 
 std::string atai_text(std::string_view keta, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, keta_format(keta).c_str(), value);
-  std::string_view shown = text;
-  shown.remove_prefix(std::min(shown.find_first_not_of(' '), shown.size()));
-  return std::string(shown);
+  std::string text;
+  KetaText(keta).append(text, value);
+  text.resize(std::min(text.size(), kAtaiBytes));
+  text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
+  return text;
+}
+
+std::string hiritu_text(double percent, int width) {
+  char digits[400];
+  if (!std::isfinite(percent)) {
+    std::snprintf(digits, sizeof digits, "%*.0f", width, percent);
+    return std::string(digits) + '%';
+  }
+  const char* end = std::to_chars(digits, digits + sizeof digits, percent, std::chars_format::fixed, 0).ptr;
+  const size_t length = static_cast<size_t>(end - digits);
+  std::string text(static_cast<size_t>(width) - std::min(length, static_cast<size_t>(width)), ' ');
+  text.append(digits, length);
+  text += '%';
+  text.resize(std::min(text.size(), kHirituBytes));
+  return text;
 }

@@ -64,7 +64,8 @@ const char* kijun_file(Heikin heikin);
 // The bars of the nutrients marked "G", or of all 25 when none is marked.
 std::vector<Bou> make_bou(const EiyosoMeiTable& names, const double* values, const float* kijun);
 
-// Texts of the chart, in Shift-JIS: the title, and a value in its nutrient's format
-// without leading blanks.
+// Texts of the chart, in Shift-JIS: the title, a value in its nutrient's format without
+// leading blanks (at most 63 bytes), and a ratio as "%*.0f%%" writes it (at most 15).
 std::string title_text(const Gurafu& g);
 std::string atai_text(std::string_view keta, double value);
+std::string hiritu_text(double percent, int width);

@@ -57,7 +57,7 @@ bool load_plans(Gurafu& g, double* values) {
     std::string path = datapath("KONDATE\\");
     path += plans[i].name;
     path += ".CMR";
-    if (f.open(path, "r")) read_cmr(f, plans[i].values.data());
+    if (f.open(path, "rb")) read_cmr(f, plans[i].values.data());
   }
   g.heikin = heikin_of_plans(plans, values, g.kazu);
   return true;

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdarg>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 
 #include "gamen.h"
@@ -18,43 +19,39 @@ constexpr int kFirstRowY = 84;
 constexpr double kBouX0 = 410;
 constexpr int kMaxNamesPerSecond = 99;
 
-// Shift-JIS text as UTF-8 character data.
-std::string xml(std::string_view sjis) {
-  std::string out;
-  for (const char c : pc::sjis_to_utf8(sjis)) {
+// Shift-JIS text as UTF-8 character data; a text of ASCII only, as numbers are, is its
+// own UTF-8.
+void append_xml(std::string& svg, std::string_view sjis) {
+  const bool ascii = std::all_of(sjis.begin(), sjis.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  const std::string converted = ascii ? std::string() : pc::sjis_to_utf8(sjis);
+  for (const char c : ascii ? sjis : std::string_view(converted)) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
+      case '&': svg += "&amp;"; break;
+      case '<': svg += "&lt;"; break;
+      case '>': svg += "&gt;"; break;
+      case '"': svg += "&quot;"; break;
       default:
-        if (static_cast<unsigned char>(c) >= 0x20 || c == '\t') out += c;
+        if (static_cast<unsigned char>(c) >= 0x20 || c == '\t') svg += c;
     }
   }
-  return out;
-}
-
-// Appends an element whose attributes are numbers and fixed words.
-void element(std::string& svg, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
-void element(std::string& svg, const char* fmt, ...) {
-  char text[256];
-  va_list ap;
-  va_start(ap, fmt);
-  std::vsnprintf(text, sizeof text, fmt, ap);
-  va_end(ap);
-  svg += text;
-}
-
-// A coordinate as "%.2f" writes it, without printf's set-up at each of the drawing's
-// hundreds of numbers; the buffer holds any double's fixed digits.
-void append_fixed(std::string& svg, double value) {
-  char text[400];
-  svg.append(text, std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2).ptr);
 }
 
 void append_int(std::string& svg, int value) {
   char text[16];
   svg.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+// A coordinate as "%.2f" writes it, without printf's set-up at each of the drawing's
+// hundreds of numbers: a whole one as its digits and ".00", the others through to_chars,
+// whose buffer holds any double's fixed digits.
+void append_fixed(std::string& svg, double value) {
+  if (!std::signbit(value) && value <= INT_MAX && value == std::floor(value)) {
+    append_int(svg, static_cast<int>(value));
+    svg += ".00";
+    return;
+  }
+  char text[400];
+  svg.append(text, std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2).ptr);
 }
 
 // anchor: start, middle or end.
@@ -66,7 +63,7 @@ void text_at(std::string& svg, double x, int y, const char* anchor, std::string_
   svg += "\" text-anchor=\"";
   svg += anchor;
   svg += "\">";
-  svg += xml(sjis);
+  append_xml(svg, sjis);
   svg += "</text>\n";
 }
 
@@ -78,11 +75,14 @@ const char* fill_of(double percent) {
 void scale(std::string& svg, int bottom) {
   for (int p = 0; p <= 200; p += 50) {
     const double x = kBouX0 + p / kBouMaxPercent * kSvgBouWidth;
-    element(svg, "<line x1=\"%.2f\" y1=\"58\" x2=\"%.2f\" y2=\"%d\" stroke=\"%s\" stroke-width=\"%d\"/>\n", x, x, bottom,
-            p == 100 ? "#000000" : "#b0b0b0", p == 100 ? 2 : 1);
-    char label[16];
-    std::snprintf(label, sizeof label, "%d%%", p);
-    text_at(svg, x, 52, "middle", label);
+    svg += "<line x1=\"";
+    append_fixed(svg, x);
+    svg += "\" y1=\"58\" x2=\"";
+    append_fixed(svg, x);
+    svg += "\" y2=\"";
+    append_int(svg, bottom);
+    svg += p == 100 ? "\" stroke=\"#000000\" stroke-width=\"2\"/>\n" : "\" stroke=\"#b0b0b0\" stroke-width=\"1\"/>\n";
+    text_at(svg, x, 52, "middle", std::to_string(p) + "%");
   }
 }
 
@@ -94,9 +94,7 @@ void row(std::string& svg, int y, const Bou& b) {
     return;
   }
   text_at(svg, 330, y, "end", atai_text(b.keta, b.kijun));
-  char percent[16];
-  std::snprintf(percent, sizeof percent, "%.0f%%", std::min(b.percent(), 9999.0));
-  text_at(svg, 395, y, "end", percent);
+  text_at(svg, 395, y, "end", hiritu_text(std::min(b.percent(), 9999.0), 0));
   const double width = std::clamp(b.percent(), 0.0, kBouMaxPercent) / kBouMaxPercent * kSvgBouWidth;
   svg += "<rect class=\"bou\" x=\"";
   append_fixed(svg, kBouX0);
@@ -115,11 +113,17 @@ std::string svg_text(const Gurafu& g) {
   const int bottom = kFirstRowY + static_cast<int>(g.bou.size()) * kRowHeight;
   const int height = bottom + 40;
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  element(svg,
-          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d %d\" "
-          "font-family=\"IPAGothic, 'IPA Gothic', sans-serif\" font-size=\"14\">\n",
-          kWidth, height, kWidth, height);
-  const std::string title = xml(title_text(g));
+  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
+  append_int(svg, kWidth);
+  svg += "\" height=\"";
+  append_int(svg, height);
+  svg += "\" viewBox=\"0 0 ";
+  append_int(svg, kWidth);
+  svg += ' ';
+  append_int(svg, height);
+  svg += "\" font-family=\"IPAGothic, 'IPA Gothic', sans-serif\" font-size=\"14\">\n";
+  std::string title;
+  append_xml(title, title_text(g));
   svg += "<title>";
   svg += title;
   svg += "</title>\n<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n<text x=\"16\" y=\"28\" font-size=\"18\">";

@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <regex>
 #include <string>
 #include <vector>
@@ -261,6 +264,33 @@ TEST_F(GraphKitchen, MissingOrBrokenInputsAreSaidAndWaitForAKey) {
     EXPECT_THAT(pc::test::screen_text(), HasSubstr(u8(c.message))) << c.what;
     EXPECT_THAT(pc::test::screen_text(), HasSubstr(u8(u8"何かキーを押してください"))) << c.what;
     EXPECT_TRUE(plane_.empty()) << c.what;
+  }
+}
+
+// The value and ratio texts, byte for byte as printf made them in the buffers they were
+// made in: formats with and without flags, broken ones, halves, the infinities, values
+// too long for the buffers, and random values.
+TEST(ChartTexts, AreWhatPrintfWrote) {
+  const char* ketas[] = {"6.1", "5.0", "7.2", "9.3", "4", ".2", " 6.1", "-6.1", "+5.0", "06.1", "", "abc", "6.1.1", "99.99"};
+  std::vector<double> values = {0,     -0.0,  0.05,   0.15,   0.25, 2.5,   -2.5,  0.5,   1.5,    999.95, 1e15,
+                                1e300, -1e300, 9999.0, 1e-300, 5e-7, 49.5, 50.5, -0.4, INFINITY, -INFINITY, NAN};
+  std::mt19937_64 random(25);
+  for (int i = 0; i < 2000; ++i) {
+    const double magnitude = std::ldexp(1.0, static_cast<int>(random() % 80) - 20);
+    values.push_back(std::uniform_real_distribution<double>(-magnitude, magnitude)(random));
+  }
+  for (const double value : values) {
+    char text[64];
+    for (const char* keta : ketas) {
+      std::snprintf(text, sizeof text, keta_format(keta).c_str(), value);
+      std::string_view printed = text;
+      printed.remove_prefix(std::min(printed.find_first_not_of(' '), printed.size()));
+      ASSERT_EQ(atai_text(keta, value), printed) << keta << " " << value;
+    }
+    std::snprintf(text, 16, "%4.0f%%", value);
+    ASSERT_EQ(hiritu_text(value, 4), text) << value;
+    std::snprintf(text, 16, "%.0f%%", value);
+    ASSERT_EQ(hiritu_text(value, 0), text) << value;
   }
 }
 

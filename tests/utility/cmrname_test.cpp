@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,27 @@ TEST_F(PlanList, SortsOnlyTheListedEntries) {
     csort();
     EXPECT_EQ(listed(), c.sorted);
     EXPECT_EQ(std::string(cmrname[c.names.size()]), "AA000000");
+  }
+}
+
+// Lists of meals on a few dates, and names shorter than a date or before "A", against
+// the steps run on the names themselves.
+TEST_F(PlanList, SortsAsEveryNameAgainstEveryName) {
+  const char* meals[] = {"AS", "AG", "BS", "HS", "HZ", "0S", "aS"};
+  const char* dates[] = {"950201", "950202", "950115", "000101", "9502", "", "95020"};
+  std::mt19937 random(93);
+  for (int run = 0; run < 200; ++run) {
+    std::vector<std::string> names(1 + random() % kCmrNameMax);
+    for (std::string& name : names) name = std::string(meals[random() % 7]) + dates[random() % (run % 2 == 0 ? 3 : 7)];
+    std::vector<std::string> stepped = names;
+    for (std::string& a : stepped) {
+      for (std::string& b : stepped) {
+        if (sort_function(a, b) < 0) a.swap(b);
+      }
+    }
+    list(names);
+    csort();
+    ASSERT_EQ(listed(), stepped);
   }
 }
 
