@@ -143,14 +143,24 @@ void read_chu_at(pc::File& f, int n) {
 
 void ChumonTable::load() {
   bytes_.clear();
+  stamp_.reset();
   pc::File f;
   if (f.open(chumon_path(), "rb")) load(f);
 }
 
 void ChumonTable::load(pc::File& f) {
   bytes_.clear();
+  stamp_.reset();
   char buf[65536];
   for (size_t n; (n = f.read(buf, sizeof buf)) > 0;) bytes_.append(buf, n);
+}
+
+// The stamp is taken before the bytes are read: a write meanwhile changes it.
+void ChumonTable::refresh() {
+  const std::optional<pc::FileStamp> now = pc::settled_stamp(chumon_path());
+  if (now && now == stamp_) return;
+  load();
+  stamp_ = now;
 }
 
 Chu ChumonTable::at(int n) const {

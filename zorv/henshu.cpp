@@ -190,7 +190,7 @@ class Editor {
   // The page of the cursor on a window as blank as WINopen leaves it.
   void draw_on_blank() {
     if (now_ >= 0) sento_ = now_ / kTate;
-    Ryo().sdisp({kFoodNameWidth, kKeta}, sento_, kTate, xsento_, kYoko);
+    Ryo().sdisp({kFoodNameWidth, kKeta}, sento_, kTate, xsento_, kYoko, files_);
   }
 
   void act(uint16_t key) {
@@ -480,6 +480,7 @@ class Editor {
   std::string quantity_format_;
   std::string sheet_format_;
   std::vector<uint8_t> frame_top_;
+  PageFiles files_;
 };
 
 }  // namespace

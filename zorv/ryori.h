@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "common/bairitu.h"
+#include "common/chumon.h"
 #include "common/eiyoso.h"
 #include "common/fixedstr.h"
 #include "common/message.h"
@@ -71,6 +73,25 @@ struct FoodRowFormat {
   const char* quantity;
 };
 
+// The name file and the order master as the editor's pages and the sheet read them, each
+// read whole and kept: again only when it may have been written since.
+class PageFiles {
+ public:
+  // Before a page or a sheet. A name file that cannot be read is said, when the table has
+  // food rows.
+  void refresh();
+  // Food row i's name, cut to 18 bytes, becomes its text; no file, no name.
+  void take_name(int i) const;
+  // Food row i's order record, into ch: an empty record without the file.
+  const Chu& take_order(int i) const;
+
+ private:
+  std::string names_;
+  bool names_there_ = false;
+  std::optional<pc::FileStamp> names_stamp_;
+  ChumonTable orders_;
+};
+
 class Ryo {
  public:
   // Dish groups. initgroup ends nothing itself: a missing file is said and given back.
@@ -120,7 +141,7 @@ class Ryo {
 
   // Totals, the editor's rows and the printed sheet.
   void total();
-  void sdisp(const FoodRowFormat& row, int sento, int tate, int xsento, int yoko);
+  void sdisp(const FoodRowFormat& row, int sento, int tate, int xsento, int yoko, PageFiles& files);
   void pdisp(const char* tketa, int rkflag);
 };
 

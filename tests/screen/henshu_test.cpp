@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/ryori_kitchen.h"
@@ -303,6 +304,47 @@ TEST_F(PlanEditor, AMissingNameFileIsSaidOncePerPage) {
   std::filesystem::remove(pc::host_path("data\\FNAME40.DAT"));
   EXPECT_EQ(edit(2), 0);
   EXPECT_EQ(host.pauses, (std::vector<int>{2, 2}));  // the first page, and again after Space
+}
+
+// What the pages keep of the name file and the order master is read again once another
+// program has written them while the editor waited for a key. The files are old at the
+// start, as a kitchen's are, so that nothing but their change makes them read again.
+TEST_F(PlanEditor, APageShowsTheNamesAndOrdersWrittenWhileItWaited) {
+  const struct {
+    const char* name;
+    Keys keys;
+    int food;  // the first row of the page the keys show
+  } cases[] = {
+      {"Space", Keys().text(" "), 1},
+      {"a page flip", Keys().key(Key::Down, 22), 23},
+  };
+  for (const auto& c : cases) {
+    chumon(std::vector<Chu>(30));
+    const auto an_hour_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* file : {"FNAME40.DAT", "CHUMON.DAT"}) {
+      std::filesystem::last_write_time(pc::host_path(std::string("data\\") + file), an_hour_ago);
+    }
+    TestHost host(c.keys);
+    bool written = false;
+    host.on_key_wait = [&] {
+      if (std::exchange(written, true)) return;
+      std::string names = get("FNAME40.DAT");
+      names.replace(static_cast<size_t>(c.food - 1) * kNameLine, 4, "新名");
+      put("FNAME40.DAT", names);
+      Chu order;
+      set_chu_text(order.keta, "5.1");
+      set_chu_text(order.tani, "kg");
+      std::vector<Chu> records(30);
+      records[static_cast<size_t>(c.food - 1)] = order;
+      chumon(records);
+    };
+    start(host);
+    table(foods_1_to(30));
+    EXPECT_EQ(edit(2), 0) << c.name;
+    const std::string row = screen_line(2);
+    EXPECT_NE(row.find(u8(u8"新名") + std::to_string(c.food)), std::string::npos) << c.name << ": " << row;
+    EXPECT_NE(row.find("kg"), std::string::npos) << c.name << ": " << row;
+  }
 }
 
 TEST_F(PlanEditor, TabNamesThePlanAndRefusesANameThatLeadsOut) {
