@@ -171,27 +171,30 @@ bool read_whole(const std::string& path, std::string& bytes) {
   return true;
 }
 
+void say_missing_names() {
+  const MessageBox box;
+  pc::con_printf("%sがありません", datapath("FNAME40.DAT").c_str());
+  pc::sleep_seconds(2);
+}
+
 }  // namespace
 
 // The stamp is taken before the bytes are read: a write meanwhile changes it.
-void PageFiles::refresh() {
+bool PageFiles::refresh() {
   orders_.refresh();
   const std::string path = datapath("FNAME40.DAT");
   const std::optional<pc::FileStamp> now = pc::settled_stamp(path);
   if (!now || now != names_stamp_) names_there_ = read_whole(path, names_);
   names_stamp_ = names_there_ ? now : std::nullopt;
-  if (names_there_ || !any_food_row()) return;
-  const MessageBox box;
-  pc::con_printf("%sがありません", path.c_str());
-  pc::sleep_seconds(2);
+  return names_there_ || !any_food_row();
 }
 
 void PageFiles::take_name(int i) const {
   const int n = hyo.shokuhinbango[i];
-  FixedStr<43> name;
-  if (n <= shokuhin_count(static_cast<long>(names_.size()))) name = name_line_in(names_, n);
+  const FixedStr<43> name = n <= shokuhin_count(static_cast<long>(names_.size())) ? name_line_in(names_, n) : FixedStr<43>();
   const std::string_view line = name;
-  hyo.shokuhinname[i] = cut(line.substr(0, line.find_first_of("\r\n")), kFoodName);
+  const std::string_view shown = line.substr(0, line.find_first_of("\r\n"));
+  hyo.shokuhinname[i] = shown.substr(0, pc::sjis_fit(shown, kFoodName));
 }
 
 const Chu& PageFiles::take_order(int i) const {
@@ -212,35 +215,39 @@ void Ryo::total() {
   }
 }
 
-void Ryo::sdisp(const FoodRowFormat& row, int sento, int tate, int xsento, int yoko, PageFiles& files) {
-  WINDOW* w = &ryori_window;
-  WINdput(w, 1, 1, "番号 料理名／食品名      数量   注文  廃棄");
+EditorPage Ryo::spage(const FoodRowFormat& row, int sento, int tate, int xsento, int yoko, PageFiles& files) {
+  EditorPage page;
+  page.window_atr = ryori_window.w.atr;
+  const auto put = [&page](int x, int y, std::string text, int colour = kWindowColour) {
+    page.texts.push_back({x, y, colour, std::move(text)});
+  };
+  put(1, 1, "番号 料理名／食品名      数量   注文  廃棄");
   std::string text;
   for (int k = 0; k < yoko; ++k) {
     const int j = xsento + k;
     text.clear();
     append_aligned(text, j < kEiyosoMax ? cut(kname[j], kHeading) : "", static_cast<int>(kHeading));
     text += ' ';
-    WINdput(w, 44 + 6 * k, 1, text.c_str());
+    put(44 + 6 * k, 1, text);
   }
+  page.heading = page.texts.size();
+  page.names_missing = !files.refresh();
   std::vector<KetaText> formats;
   for (int k = 0; k < yoko; ++k) formats.emplace_back(sketa[std::min(xsento + k, kEiyosoMax - 1)]);
   const std::string total_text = "====" + cut(kTotalLabel, kFoodName) + "========";
-  files.refresh();
   const KetaText waste("5.3");
   const KetaText quantity(row.quantity);
   for (int i = tate * sento; i < tate * sento + tate && i <= hyo.shokuhinbangomax; ++i) {
     const int line = i - tate * sento + 2;
     if (i == hyo.shokuhinbangomax) {
-      WINdput(w, 1, line, total_text.c_str());
-      WINdput(w, 30, line, "===============");
+      put(1, line, total_text);
+      put(30, line, "===============");
     } else if (is_header(i)) {
-      WINdispf(w, 1, line, kHeaderColour, "%s", hyo.shokuhinname[i].c_str());
-      WINcolor(w, kTextColour);
+      put(1, line, hyo.shokuhinname[i].c_str(), kHeaderColour);
     } else {
       files.take_name(i);
-      WINdput(w, 1, line, food_row_text(i, row.name_width, quantity).c_str());
-      WINdput(w, 30, line, order_columns(i, files, waste, "").c_str());
+      put(1, line, food_row_text(i, row.name_width, quantity));
+      put(30, line, order_columns(i, files, waste, ""));
     }
     for (int k = 0; k < yoko; ++k) {
       const int j = xsento + k;
@@ -250,9 +257,30 @@ void Ryo::sdisp(const FoodRowFormat& row, int sento, int tate, int xsento, int y
       } else {
         text = "     ";
       }
-      WINdput(w, 43 + 6 * k, line, text.c_str());
+      put(43 + 6 * k, line, text);
     }
   }
+  return page;
+}
+
+void Ryo::sdisp(const FoodRowFormat& row, int sento, int tate, int xsento, int yoko, PageFiles& files) {
+  write_page(spage(row, sento, tate, xsento, yoko, files));
+}
+
+void write_page_text(const PageText& t) {
+  WINDOW* w = &ryori_window;
+  if (t.colour == kWindowColour) {
+    WINdput(w, t.x, t.y, t.text.c_str());
+    return;
+  }
+  WINdispf(w, t.x, t.y, t.colour, "%s", t.text.c_str());
+  WINcolor(w, kTextColour);
+}
+
+void write_page(const EditorPage& page) {
+  for (size_t k = 0; k < page.heading; ++k) write_page_text(page.texts[k]);
+  if (page.names_missing) say_missing_names();
+  for (size_t k = page.heading; k < page.texts.size(); ++k) write_page_text(page.texts[k]);
 }
 
 // One printer job, nothing of it on the screen; there is no page feed at the end.
@@ -282,7 +310,7 @@ void Ryo::pdisp(const char* tketa, int rkflag) {
   }
   sheet.line(columns + headings() + "\r\n");
   PageFiles files;
-  files.refresh();
+  if (!files.refresh()) say_missing_names();
   const KetaText waste("5.2");
   for (int i = 0; i < hyo.shokuhinbangomax; ++i) {
     if (is_header(i)) {

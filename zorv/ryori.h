@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/bairitu.h"
 #include "common/chumon.h"
@@ -77,9 +78,9 @@ struct FoodRowFormat {
 // read whole and kept: again only when it may have been written since.
 class PageFiles {
  public:
-  // Before a page or a sheet. A name file that cannot be read is said, when the table has
-  // food rows.
-  void refresh();
+  // Before a page or a sheet: false when the table has food rows and the name file
+  // cannot be read.
+  bool refresh();
   // Food row i's name, cut to 18 bytes, becomes its text; no file, no name.
   void take_name(int i) const;
   // Food row i's order record, into ch: an empty record without the file.
@@ -91,6 +92,30 @@ class PageFiles {
   std::optional<pc::FileStamp> names_stamp_;
   ChumonTable orders_;
 };
+
+// One text of the editor's page: where it stands in the editor's window, in the
+// window's colour or a colour of its own.
+constexpr int kWindowColour = -1;
+struct PageText {
+  int x;
+  int y;
+  int colour;
+  std::string text;
+  bool operator==(const PageText&) const = default;
+};
+
+// The editor's page as it is written into the cleared window: the heading's texts, then
+// the rows'; between them the name file's absence is said. The window's colour decides
+// the look of every text in it.
+struct EditorPage {
+  uint16_t window_atr = 0;
+  std::vector<PageText> texts;
+  size_t heading = 0;  // how many texts the heading has
+  bool names_missing = false;
+  bool operator==(const EditorPage&) const = default;
+};
+void write_page(const EditorPage& page);
+void write_page_text(const PageText& t);
 
 class Ryo {
  public:
@@ -141,6 +166,7 @@ class Ryo {
 
   // Totals, the editor's rows and the printed sheet.
   void total();
+  EditorPage spage(const FoodRowFormat& row, int sento, int tate, int xsento, int yoko, PageFiles& files);
   void sdisp(const FoodRowFormat& row, int sento, int tate, int xsento, int yoko, PageFiles& files);
   void pdisp(const char* tketa, int rkflag);
 };

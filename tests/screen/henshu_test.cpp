@@ -347,6 +347,49 @@ TEST_F(PlanEditor, APageShowsTheNamesAndOrdersWrittenWhileItWaited) {
   }
 }
 
+// Space draws the page over what the keys left on it; every cell and the cursor are then
+// what the page drawn afresh in the cleared window gives (Right and Left draw it so).
+TEST_F(PlanEditor, SpaceLeavesEveryCellAsAFreshPageDoes) {
+  const struct {
+    const char* name;
+    Keys keys;
+  } cases[] = {
+      {"nothing changed", Keys()},
+      {"the cursor gone over a dish header", Keys().key(Key::Down, 2)},
+      {"a digit on the TOTAL row", Keys().key(Key::Down, 30).text("7")},
+      {"a digit on a food row", Keys().key(Key::Down, 2).text("5")},
+      {"the second page", Keys().key(Key::Down, 22)},
+      {"the next nutrients", Keys().key(Key::Right)},
+  };
+  struct Shown {
+    pc::Screen screen;
+    int x = 0, y = 0;
+  };
+  const auto shown_after = [](const Keys& keys) {
+    TestHost host(keys);
+    Shown shown;
+    host.on_key_wait = [&] { shown = {pc::screen(), pc::console().x(), pc::console().y()}; };
+    start(host);
+    table(foods_1_to(30));
+    hyo.shokuhinbango[1] = 0;
+    hyo.shokuhinname[1] = "[主菜]1,ハンバーグとポテトサラダ*";  // under the cursor's mark
+    Ryo().elementclr(1);
+    edit(2);
+    return shown;
+  };
+  for (const auto& c : cases) {
+    const Shown space = shown_after(Keys(c.keys).text(" "));
+    const Shown fresh = shown_after(Keys(c.keys).text(" ").key(Key::Right).key(Key::Left));
+    for (int y = 0; y < pc::kLines; ++y) {
+      for (int x = 0; x < pc::kColumns; ++x) {
+        ASSERT_EQ(space.screen.at(x, y), fresh.screen.at(x, y)) << c.name << ": the cell at " << x << "," << y;
+      }
+    }
+    EXPECT_EQ(space.x, fresh.x) << c.name;
+    EXPECT_EQ(space.y, fresh.y) << c.name;
+  }
+}
+
 TEST_F(PlanEditor, TabNamesThePlanAndRefusesANameThatLeadsOut) {
   TestHost host(Keys().text("\t..\\X\r").text("AH950301"));  // a full field takes the name
   start(host);
