@@ -156,11 +156,13 @@ void ChumonTable::load(pc::File& f) {
 }
 
 // The stamp is taken before the bytes are read: a write meanwhile changes it.
-void ChumonTable::refresh() {
+bool ChumonTable::refresh() {
   const std::optional<pc::FileStamp> now = pc::settled_stamp(chumon_path());
-  if (now && now == stamp_) return;
+  if (now && now == stamp_) return false;
+  const std::string before = std::move(bytes_);
   load();
   stamp_ = now;
+  return bytes_ != before;
 }
 
 Chu ChumonTable::at(int n) const {

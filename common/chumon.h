@@ -67,8 +67,8 @@ class ChumonTable {
   // The records of an open file ("rb"), from where it stands.
   void load(pc::File& f);
   // load() for a table kept across key waits: again only when CHUMON.DAT may have been
-  // written since the last refresh.
-  void refresh();
+  // written since the last refresh. True when the records changed.
+  bool refresh();
   // Record n as read_chu_at gives it: an empty record when the file holds no whole one.
   Chu at(int n) const;
 

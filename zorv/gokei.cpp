@@ -180,13 +180,17 @@ void say_missing_names() {
 }  // namespace
 
 // The stamp is taken before the bytes are read: a write meanwhile changes it.
-bool PageFiles::refresh() {
-  orders_.refresh();
+void PageFiles::refresh() {
+  if (orders_.refresh()) ++changes_;
   const std::string path = datapath("FNAME40.DAT");
   const std::optional<pc::FileStamp> now = pc::settled_stamp(path);
-  if (!now || now != names_stamp_) names_there_ = read_whole(path, names_);
+  if (!now || now != names_stamp_) {
+    const std::string before = std::move(names_);
+    names_there_ = read_whole(path, names_);
+    if (names_ != before) ++changes_;
+  }
   names_stamp_ = names_there_ ? now : std::nullopt;
-  return names_there_ || !any_food_row();
+  names_missing_ = !names_there_ && any_food_row();
 }
 
 void PageFiles::take_name(int i) const {
@@ -215,9 +219,8 @@ void Ryo::total() {
   }
 }
 
-EditorPage Ryo::spage(const FoodRowFormat& row, int sento, int tate, int xsento, int yoko, PageFiles& files) {
+EditorPage Ryo::spage(const FoodRowFormat& row, int sento, int tate, int xsento, int yoko, const PageFiles& files) {
   EditorPage page;
-  page.window_atr = ryori_window.w.atr;
   const auto put = [&page](int x, int y, std::string text, int colour = kWindowColour) {
     page.texts.push_back({x, y, colour, std::move(text)});
   };
@@ -231,7 +234,7 @@ EditorPage Ryo::spage(const FoodRowFormat& row, int sento, int tate, int xsento,
     put(44 + 6 * k, 1, text);
   }
   page.heading = page.texts.size();
-  page.names_missing = !files.refresh();
+  page.names_missing = files.names_missing();
   std::vector<KetaText> formats;
   for (int k = 0; k < yoko; ++k) formats.emplace_back(sketa[std::min(xsento + k, kEiyosoMax - 1)]);
   const std::string total_text = "====" + cut(kTotalLabel, kFoodName) + "========";
@@ -263,7 +266,50 @@ EditorPage Ryo::spage(const FoodRowFormat& row, int sento, int tate, int xsento,
   return page;
 }
 
+namespace {
+
+template <class T>
+void append_bytes(std::string& out, const T& value) {
+  out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+void append_text(std::string& out, std::string_view text) {
+  out += text;
+  out += '\0';
+}
+
+}  // namespace
+
+// What spage reads, in its order: the window's colour, the formats, the files' reads, the
+// diners and of every row on the page its food, quantity, values, waste and header text.
+std::string Ryo::page_inputs(const FoodRowFormat& row, int sento, int tate, int xsento, int yoko,
+                             const PageFiles& files) {
+  std::string in;
+  for (const int v : {row.name_width, sento, tate, xsento, yoko}) append_bytes(in, v);
+  append_text(in, row.quantity);
+  append_bytes(in, ryori_window.w.atr);
+  for (int k = 0; k < yoko; ++k) {
+    const int j = std::min(xsento + k, kEiyosoMax - 1);
+    append_text(in, kname[j]);
+    append_text(in, sketa[j]);
+  }
+  append_bytes(in, files.changes());
+  append_bytes(in, files.names_missing());
+  append_bytes(in, ninzu);
+  append_bytes(in, orgninzu);
+  append_bytes(in, hyo.shokuhinbangomax);
+  for (int i = tate * sento; i < tate * sento + tate && i <= hyo.shokuhinbangomax; ++i) {
+    append_bytes(in, hyo.shokuhinbango[i]);
+    append_bytes(in, hyo.shokuhinbairitu[i]);
+    append_bytes(in, hyo.element[i]);
+    append_bytes(in, hyo.haiki[i]);
+    if (is_header(i)) append_text(in, hyo.shokuhinname[i]);
+  }
+  return in;
+}
+
 void Ryo::sdisp(const FoodRowFormat& row, int sento, int tate, int xsento, int yoko, PageFiles& files) {
+  files.refresh();
   write_page(spage(row, sento, tate, xsento, yoko, files));
 }
 
@@ -310,7 +356,8 @@ void Ryo::pdisp(const char* tketa, int rkflag) {
   }
   sheet.line(columns + headings() + "\r\n");
   PageFiles files;
-  if (!files.refresh()) say_missing_names();
+  files.refresh();
+  if (files.names_missing()) say_missing_names();
   const KetaText waste("5.2");
   for (int i = 0; i < hyo.shokuhinbangomax; ++i) {
     if (is_header(i)) {

@@ -113,23 +113,24 @@ bool stays_on_its_line(const PageText& t, int width) {
          std::none_of(t.text.begin(), t.text.end(), moves_cursor);
 }
 
-// The page as last drawn and the cells it left inside the window. Drawing the same page
-// into the cleared window again gives those cells, whatever the window shows meanwhile:
-// they are put back, and the last text written once more leaves the cursor where drawing
-// leaves it. That text must end on its line, so that writing it again scrolls nothing;
-// and a page that says something is drawn.
+// The page as last drawn, what it was drawn from, and the cells it left inside the window.
+// Drawing the page from the same inputs into the cleared window gives those cells again,
+// whatever the window shows meanwhile: they are put back, and the last text written once
+// more leaves the cursor where drawing leaves it. That text must end on its line, so that
+// writing it again scrolls nothing; and a page that says something is drawn.
 class DrawnPage {
  public:
-  bool put_back(const EditorPage& page) const {
-    if (cells_.empty() || page.names_missing || page.texts.empty() || !(page == page_)) return false;
+  bool put_back(const std::string& inputs) const {
+    if (cells_.empty() || inputs != inputs_ || page_.names_missing || page_.texts.empty()) return false;
     const ACT_WINDOW& a = ryori_window.w;
-    if (!stays_on_its_line(page.texts.back(), a.x2 - a.x1 + 1)) return false;
+    if (!stays_on_its_line(page_.texts.back(), a.x2 - a.x1 + 1)) return false;
     put_back_cells(a);
-    write_page_text(page.texts.back());
+    write_page_text(page_.texts.back());
     return true;
   }
 
-  void keep(EditorPage page) {
+  void keep(std::string inputs, EditorPage page) {
+    inputs_ = std::move(inputs);
     page_ = std::move(page);
     const ACT_WINDOW& a = ryori_window.w;
     const pc::Screen& screen = pc::screen();
@@ -152,6 +153,7 @@ class DrawnPage {
     }
   }
 
+  std::string inputs_;
   EditorPage page_;
   std::vector<pc::Cell> cells_;
 };
@@ -241,11 +243,15 @@ class Editor {
 
   void draw_page(bool clear) {
     if (now_ >= 0) sento_ = now_ / kTate;
-    EditorPage page = Ryo().spage({kFoodNameWidth, kKeta}, sento_, kTate, xsento_, kYoko, files_);
-    if (drawn_.put_back(page)) return;
+    const FoodRowFormat row{kFoodNameWidth, kKeta};
+    files_.refresh();
+    Ryo r;
+    std::string inputs = r.page_inputs(row, sento_, kTate, xsento_, kYoko, files_);
+    if (drawn_.put_back(inputs)) return;
+    EditorPage page = r.spage(row, sento_, kTate, xsento_, kYoko, files_);
     if (clear) WINcls(&ryori_window);
     write_page(page);
-    drawn_.keep(std::move(page));
+    drawn_.keep(std::move(inputs), std::move(page));
   }
 
   void act(uint16_t key) {

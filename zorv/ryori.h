@@ -78,9 +78,12 @@ struct FoodRowFormat {
 // read whole and kept: again only when it may have been written since.
 class PageFiles {
  public:
-  // Before a page or a sheet: false when the table has food rows and the name file
-  // cannot be read.
-  bool refresh();
+  // Before a page or a sheet.
+  void refresh();
+  // True when the table has food rows and the name file could not be read.
+  bool names_missing() const { return names_missing_; }
+  // How often what the files hold changed: the same count, the same bytes.
+  unsigned changes() const { return changes_; }
   // Food row i's name, cut to 18 bytes, becomes its text; no file, no name.
   void take_name(int i) const;
   // Food row i's order record, into ch: an empty record without the file.
@@ -90,6 +93,8 @@ class PageFiles {
   std::string names_;
   bool names_there_ = false;
   std::optional<pc::FileStamp> names_stamp_;
+  bool names_missing_ = false;
+  unsigned changes_ = 0;
   ChumonTable orders_;
 };
 
@@ -101,18 +106,14 @@ struct PageText {
   int y;
   int colour;
   std::string text;
-  bool operator==(const PageText&) const = default;
 };
 
 // The editor's page as it is written into the cleared window: the heading's texts, then
-// the rows'; between them the name file's absence is said. The window's colour decides
-// the look of every text in it.
+// the rows'; between them the name file's absence is said.
 struct EditorPage {
-  uint16_t window_atr = 0;
   std::vector<PageText> texts;
   size_t heading = 0;  // how many texts the heading has
   bool names_missing = false;
-  bool operator==(const EditorPage&) const = default;
 };
 void write_page(const EditorPage& page);
 void write_page_text(const PageText& t);
@@ -166,7 +167,10 @@ class Ryo {
 
   // Totals, the editor's rows and the printed sheet.
   void total();
-  EditorPage spage(const FoodRowFormat& row, int sento, int tate, int xsento, int yoko, PageFiles& files);
+  // The page from files refreshed; sdisp refreshes them and writes it. page_inputs gives
+  // everything spage reads as bytes: the same bytes, the same page.
+  EditorPage spage(const FoodRowFormat& row, int sento, int tate, int xsento, int yoko, const PageFiles& files);
+  std::string page_inputs(const FoodRowFormat& row, int sento, int tate, int xsento, int yoko, const PageFiles& files);
   void sdisp(const FoodRowFormat& row, int sento, int tate, int xsento, int yoko, PageFiles& files);
   void pdisp(const char* tketa, int rkflag);
 };

@@ -360,6 +360,7 @@ TEST_F(PlanEditor, SpaceLeavesEveryCellAsAFreshPageDoes) {
       {"a digit on a food row", Keys().key(Key::Down, 2).text("5")},
       {"the second page", Keys().key(Key::Down, 22)},
       {"the next nutrients", Keys().key(Key::Right)},
+      {"the diners counted anew", Keys().key(Key::F2).text("50\r")},
   };
   struct Shown {
     pc::Screen screen;
