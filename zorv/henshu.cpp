@@ -134,10 +134,8 @@ class DrawnPage {
     page_ = std::move(page);
     const ACT_WINDOW& a = ryori_window.w;
     const pc::Screen& screen = pc::screen();
-    cells_.clear();
-    for (int y = a.y1; y <= a.y2; ++y) {
-      for (int x = a.x1; x <= a.x2; ++x) cells_.push_back(screen.at(x, y));
-    }
+    cells_.clear();  // a line's cells stand side by side in the screen
+    for (int y = a.y1; y <= a.y2; ++y) cells_.insert(cells_.end(), &screen.at(a.x1, y), &screen.at(a.x2, y) + 1);
   }
 
  private:
