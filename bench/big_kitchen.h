@@ -16,5 +16,6 @@ class BigKitchen : public DemoKitchen {
 
   BigKitchen() {
     if (std::system((std::string(VAXEL_BIG_KITCHEN_PLANS) + " data").c_str()) != 0) std::abort();
+    age_files("data");
   }
 };

@@ -70,7 +70,8 @@ void BM_DrawPage(benchmark::State& state) {
   if (r.load_kondate() != Loaded::Ok) std::abort();
   r.total();
   WINopen(&ryori_window, 1, 1, 80, 25, kWinCurved, 7, 4);
-  for (auto _ : state) r.sdisp({18, "5.1"}, 0, 22, 0, 6);
+  PageFiles files;
+  for (auto _ : state) r.sdisp({18, "5.1"}, 0, 22, 0, 6, files);
   WINclose(&ryori_window);
 }
 

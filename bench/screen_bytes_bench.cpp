@@ -85,6 +85,7 @@ class LongPlanKitchen {
     std::ofstream("DATA.ENV", std::ios::binary) << "data\\\r\n";
     const std::string command = std::string(VAXEL_MKDEMO) + " demo data";
     if (std::system(command.c_str()) != 0) std::abort();
+    age_files("data");
     ev = Env();
     initenv();
   }

@@ -143,14 +143,26 @@ void read_chu_at(pc::File& f, int n) {
 
 void ChumonTable::load() {
   bytes_.clear();
+  stamp_.reset();
   pc::File f;
   if (f.open(chumon_path(), "rb")) load(f);
 }
 
 void ChumonTable::load(pc::File& f) {
   bytes_.clear();
+  stamp_.reset();
   char buf[65536];
   for (size_t n; (n = f.read(buf, sizeof buf)) > 0;) bytes_.append(buf, n);
+}
+
+// The stamp is taken before the bytes are read: a write meanwhile changes it.
+bool ChumonTable::refresh() {
+  const std::optional<pc::FileStamp> now = pc::settled_stamp(chumon_path());
+  if (now && now == stamp_) return false;
+  const std::string before = std::move(bytes_);
+  load();
+  stamp_ = now;
+  return bytes_ != before;
 }
 
 Chu ChumonTable::at(int n) const {

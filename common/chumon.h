@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -65,11 +66,15 @@ class ChumonTable {
   void load();
   // The records of an open file ("rb"), from where it stands.
   void load(pc::File& f);
+  // load() for a table kept across key waits: again only when CHUMON.DAT may have been
+  // written since the last refresh. True when the records changed.
+  bool refresh();
   // Record n as read_chu_at gives it: an empty record when the file holds no whole one.
   Chu at(int n) const;
 
  private:
   std::string bytes_;
+  std::optional<pc::FileStamp> stamp_;  // of the file refresh read
 };
 
 void chumondataload(int* mbango, int& tan, float& tkansan, FixedStr<5>& sketa, FixedStr<5>& stani, int& sflag,

@@ -119,6 +119,12 @@ void read_name_line(pc::File& f, FixedStr<43>& name, int n) {
   name = read.substr(0, std::min(read.find('\n'), read.size() - 1) + 1);
 }
 
+FixedStr<43> name_line_in(std::string_view names, int n) {
+  if (n < 1 || static_cast<size_t>(name_offset(n)) >= names.size()) return {};
+  const std::string_view line = names.substr(static_cast<size_t>(name_offset(n)), kNameLine);
+  return FixedStr<43>(line.substr(0, std::min(line.find('\n'), line.size() - 1) + 1));
+}
+
 // A record beyond the end of the table reads as zeros, never as the food read before.
 void read_element_at(pc::File& f, int n) {
   if (n < 1 || !f.seek(element_offset(n), SEEK_SET) || !read_element(f, el)) el = Element{};

@@ -76,6 +76,8 @@ int lastshokuhinbango();
 void snamekensaku(FixedStr<43>& name, int n);
 // Line n of an open name file (40 name bytes and the line end), when it can be read.
 void read_name_line(pc::File& f, FixedStr<43>& name, int n);
+// The same from the bytes of the whole file: empty for a number it holds no line of.
+FixedStr<43> name_line_in(std::string_view names, int n);
 // Food n's values; a missing FTABLE25.DAT is said and ends the program.
 void shokuhinelement(float* element, float& haiki, int& gun, int n);
 // The same for the editors, where nothing may end the program: false when the table

@@ -1,4 +1,7 @@
-// FNAME40.DAT: the count of foods, the search list and the name line of a number.
+// FNAME40.DAT: the count of foods, the search list and the name line of a number, from the
+// file and from its bytes.
+#include <cstdlib>
+
 #include "common/shokuhin.h"
 #include "fuzz/harness.h"
 #include "zorv/kensaku.h"
@@ -13,6 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const int n : {1, foods / 2 + 1, foods + 1}) {
       FixedStr<43> name;
       read_name_line(f, name, n);
+      // The bytes kept give the line the file gives.
+      if (std::string_view(name_line_in(input, n)) != std::string_view(name)) std::abort();
     }
   });
   return 0;

@@ -734,6 +734,16 @@ long file_size(std::string_view dos_name) {
 
 bool file_exists(std::string_view dos_name) { return exists(host_path(dos_name)); }
 
+std::optional<FileStamp> settled_stamp(std::string_view dos_name) {
+  constexpr int64_t kSettledNs = 2'000'000'000;
+  struct stat st;
+  timespec clock{};
+  if (::stat(host_path(dos_name).c_str(), &st) != 0 || ::clock_gettime(CLOCK_REALTIME, &clock) != 0) return {};
+  const auto ns = [](const timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
+  if (ns(clock) - ns(st.st_mtim) < kSettledNs) return {};
+  return FileStamp{st.st_dev, st.st_ino, st.st_size, ns(st.st_mtim), ns(st.st_ctim)};
+}
+
 bool dos_rename(std::string_view from, std::string_view to) {
   const std::string target = host_path(to);
   if (exists(target)) return false;

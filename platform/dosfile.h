@@ -118,6 +118,20 @@ class File {
 // Size in bytes of a file, or -1 when it does not exist.
 long file_size(std::string_view dos_name);
 bool file_exists(std::string_view dos_name);
+
+// Which file a name is, its length and its times: while a file keeps its stamp it has not
+// been written. Taken only of a file left alone for 2 seconds (a FAT disk's step), as a
+// write right after a later one might leave its times as they were.
+struct FileStamp {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  int64_t size = 0;
+  int64_t modified_ns = 0;
+  int64_t changed_ns = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+// None for a missing file and one written in the last 2 seconds.
+std::optional<FileStamp> settled_stamp(std::string_view dos_name);
 bool dos_rename(std::string_view from, std::string_view to);
 bool dos_remove(std::string_view dos_name);
 bool dos_mkdir(std::string_view dos_name);

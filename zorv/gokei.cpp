@@ -40,62 +40,12 @@ double shown_value(int i, int j) {
   return static_cast<double>(hyo.element[i][j] * hyo.shokuhinbairitu[i] / 100.0f);
 }
 
-// The name file, open for one page or one sheet: when it cannot be opened, that is said
-// once and the rows have no names.
-class FoodNames {
- public:
-  FoodNames() {
-    bool food_rows = false;
-    for (int i = 0; i < hyo.shokuhinbangomax; ++i) food_rows = food_rows || !is_header(i);
-    const std::string path = datapath("FNAME40.DAT");
-    if (!food_rows || f_.open(path, "rb")) {
-      foods_ = lastshokuhinbango();
-      return;
-    }
-    const MessageBox box;
-    pc::con_printf("%sがありません", path.c_str());
-    pc::sleep_seconds(2);
-  }
-
-  // The food's name, cut to 18 bytes, becomes the row's text; no food, no name.
-  void take(int i) {
-    FixedStr<43> name;
-    const int n = hyo.shokuhinbango[i];
-    if (f_.is_open() && n <= foods_) read_name_line(f_, name, n);
-    const std::string_view line = name;
-    hyo.shokuhinname[i] = cut(line.substr(0, line.find_first_of("\r\n")), kFoodName);
-  }
-
- private:
-  pc::File f_;
-  int foods_ = 0;
-};
-
-// The order master, open for one page or one sheet once a food row needs it: each food
-// row reads its record into ch, an empty record when the file cannot be opened.
-class OrderRecords {
- public:
-  void take(int i) {
-    if (!tried_) f_.open(datapath("CHUMON.DAT"), "rb");
-    tried_ = true;
-    if (f_.is_open()) {
-      read_chu_at(f_, hyo.shokuhinbango[i]);
-    } else {
-      ch = Chu{};
-    }
-  }
-
- private:
-  pc::File f_;
-  bool tried_ = false;
-};
-
 // Order quantity and waste rate of a food row, as " <quantity><unit> <waste><after>".
-std::string order_columns(int i, OrderRecords& records, const KetaText& waste, std::string_view after) {
-  records.take(i);
-  const double suryo = chumon_suryo(hyo.shokuhinbairitu[i], orgninzu, ninzu, hyo.haiki[i], ch);
+std::string order_columns(int i, const PageFiles& files, const KetaText& waste, std::string_view after) {
+  const Chu& record = files.take_order(i);
+  const double suryo = chumon_suryo(hyo.shokuhinbairitu[i], orgninzu, ninzu, hyo.haiki[i], record);
   std::string out = " ";
-  out += chumon_suryo_text(suryo, ch, "%7.1lf");
+  out += chumon_suryo_text(suryo, record, "%7.1lf");
   out += ' ';
   waste.append(out, static_cast<double>(hyo.haiki[i]));
   out += after;
@@ -204,7 +154,57 @@ std::string nutrient_values(int i) {
   return out;
 }
 
+bool any_food_row() {
+  for (int i = 0; i < hyo.shokuhinbangomax; ++i) {
+    if (!is_header(i)) return true;
+  }
+  return false;
+}
+
+// The whole file into bytes; false when it cannot be opened.
+bool read_whole(const std::string& path, std::string& bytes) {
+  bytes.clear();
+  pc::File f;
+  if (!f.open(path, "rb")) return false;
+  char buf[65536];
+  for (size_t n; (n = f.read(buf, sizeof buf)) > 0;) bytes.append(buf, n);
+  return true;
+}
+
+void say_missing_names() {
+  const MessageBox box;
+  pc::con_printf("%sがありません", datapath("FNAME40.DAT").c_str());
+  pc::sleep_seconds(2);
+}
+
 }  // namespace
+
+// The stamp is taken before the bytes are read: a write meanwhile changes it.
+void PageFiles::refresh() {
+  if (orders_.refresh()) ++changes_;
+  const std::string path = datapath("FNAME40.DAT");
+  const std::optional<pc::FileStamp> now = pc::settled_stamp(path);
+  if (!now || now != names_stamp_) {
+    const std::string before = std::move(names_);
+    names_there_ = read_whole(path, names_);
+    if (names_ != before) ++changes_;
+  }
+  names_stamp_ = names_there_ ? now : std::nullopt;
+  names_missing_ = !names_there_ && any_food_row();
+}
+
+void PageFiles::take_name(int i) const {
+  const int n = hyo.shokuhinbango[i];
+  const FixedStr<43> name = n <= shokuhin_count(static_cast<long>(names_.size())) ? name_line_in(names_, n) : FixedStr<43>();
+  const std::string_view line = name;
+  const std::string_view shown = line.substr(0, line.find_first_of("\r\n"));
+  hyo.shokuhinname[i] = shown.substr(0, pc::sjis_fit(shown, kFoodName));
+}
+
+const Chu& PageFiles::take_order(int i) const {
+  ch = orders_.at(hyo.shokuhinbango[i]);
+  return ch;
+}
 
 void Ryo::total() {
   const int last = hyo.shokuhinbangomax;
@@ -219,36 +219,38 @@ void Ryo::total() {
   }
 }
 
-void Ryo::sdisp(const FoodRowFormat& row, int sento, int tate, int xsento, int yoko) {
-  WINDOW* w = &ryori_window;
-  WINdput(w, 1, 1, "番号 料理名／食品名      数量   注文  廃棄");
+EditorPage Ryo::spage(const FoodRowFormat& row, int sento, int tate, int xsento, int yoko, const PageFiles& files) {
+  EditorPage page;
+  const auto put = [&page](int x, int y, std::string text, int colour = kWindowColour) {
+    page.texts.push_back({x, y, colour, std::move(text)});
+  };
+  put(1, 1, "番号 料理名／食品名      数量   注文  廃棄");
   std::string text;
   for (int k = 0; k < yoko; ++k) {
     const int j = xsento + k;
     text.clear();
     append_aligned(text, j < kEiyosoMax ? cut(kname[j], kHeading) : "", static_cast<int>(kHeading));
     text += ' ';
-    WINdput(w, 44 + 6 * k, 1, text.c_str());
+    put(44 + 6 * k, 1, text);
   }
+  page.heading = page.texts.size();
+  page.names_missing = files.names_missing();
   std::vector<KetaText> formats;
   for (int k = 0; k < yoko; ++k) formats.emplace_back(sketa[std::min(xsento + k, kEiyosoMax - 1)]);
   const std::string total_text = "====" + cut(kTotalLabel, kFoodName) + "========";
-  FoodNames names;
-  OrderRecords orders;
   const KetaText waste("5.3");
   const KetaText quantity(row.quantity);
   for (int i = tate * sento; i < tate * sento + tate && i <= hyo.shokuhinbangomax; ++i) {
     const int line = i - tate * sento + 2;
     if (i == hyo.shokuhinbangomax) {
-      WINdput(w, 1, line, total_text.c_str());
-      WINdput(w, 30, line, "===============");
+      put(1, line, total_text);
+      put(30, line, "===============");
     } else if (is_header(i)) {
-      WINdispf(w, 1, line, kHeaderColour, "%s", hyo.shokuhinname[i].c_str());
-      WINcolor(w, kTextColour);
+      put(1, line, hyo.shokuhinname[i].c_str(), kHeaderColour);
     } else {
-      names.take(i);
-      WINdput(w, 1, line, food_row_text(i, row.name_width, quantity).c_str());
-      WINdput(w, 30, line, order_columns(i, orders, waste, "").c_str());
+      files.take_name(i);
+      put(1, line, food_row_text(i, row.name_width, quantity));
+      put(30, line, order_columns(i, files, waste, ""));
     }
     for (int k = 0; k < yoko; ++k) {
       const int j = xsento + k;
@@ -258,9 +260,73 @@ void Ryo::sdisp(const FoodRowFormat& row, int sento, int tate, int xsento, int y
       } else {
         text = "     ";
       }
-      WINdput(w, 43 + 6 * k, line, text.c_str());
+      put(43 + 6 * k, line, text);
     }
   }
+  return page;
+}
+
+namespace {
+
+template <class T>
+void append_bytes(std::string& out, const T& value) {
+  out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+void append_text(std::string& out, std::string_view text) {
+  out += text;
+  out += '\0';
+}
+
+}  // namespace
+
+// What spage reads, in its order: the window's colour, the formats, the files' reads, the
+// diners and of every row on the page its food, quantity, values, waste and header text.
+std::string Ryo::page_inputs(const FoodRowFormat& row, int sento, int tate, int xsento, int yoko,
+                             const PageFiles& files) {
+  std::string in;
+  for (const int v : {row.name_width, sento, tate, xsento, yoko}) append_bytes(in, v);
+  append_text(in, row.quantity);
+  append_bytes(in, ryori_window.w.atr);
+  for (int k = 0; k < yoko; ++k) {
+    const int j = std::min(xsento + k, kEiyosoMax - 1);
+    append_text(in, kname[j]);
+    append_text(in, sketa[j]);
+  }
+  append_bytes(in, files.changes());
+  append_bytes(in, files.names_missing());
+  append_bytes(in, ninzu);
+  append_bytes(in, orgninzu);
+  append_bytes(in, hyo.shokuhinbangomax);
+  for (int i = tate * sento; i < tate * sento + tate && i <= hyo.shokuhinbangomax; ++i) {
+    append_bytes(in, hyo.shokuhinbango[i]);
+    append_bytes(in, hyo.shokuhinbairitu[i]);
+    append_bytes(in, hyo.element[i]);
+    append_bytes(in, hyo.haiki[i]);
+    if (is_header(i)) append_text(in, hyo.shokuhinname[i]);
+  }
+  return in;
+}
+
+void Ryo::sdisp(const FoodRowFormat& row, int sento, int tate, int xsento, int yoko, PageFiles& files) {
+  files.refresh();
+  write_page(spage(row, sento, tate, xsento, yoko, files));
+}
+
+void write_page_text(const PageText& t) {
+  WINDOW* w = &ryori_window;
+  if (t.colour == kWindowColour) {
+    WINdput(w, t.x, t.y, t.text.c_str());
+    return;
+  }
+  WINdispf(w, t.x, t.y, t.colour, "%s", t.text.c_str());
+  WINcolor(w, kTextColour);
+}
+
+void write_page(const EditorPage& page) {
+  for (size_t k = 0; k < page.heading; ++k) write_page_text(page.texts[k]);
+  if (page.names_missing) say_missing_names();
+  for (size_t k = page.heading; k < page.texts.size(); ++k) write_page_text(page.texts[k]);
 }
 
 // One printer job, nothing of it on the screen; there is no page feed at the end.
@@ -289,20 +355,21 @@ void Ryo::pdisp(const char* tketa, int rkflag) {
     columns = "    食品名              数量  注文  廃棄 ";
   }
   sheet.line(columns + headings() + "\r\n");
-  FoodNames names;
-  OrderRecords orders;
+  PageFiles files;
+  files.refresh();
+  if (files.names_missing()) say_missing_names();
   const KetaText waste("5.2");
   for (int i = 0; i < hyo.shokuhinbangomax; ++i) {
     if (is_header(i)) {
       sheet.line(std::string(hyo.shokuhinname[i]) + "\r\n");
       continue;
     }
-    names.take(i);
+    files.take_name(i);
     char row[256];
     std::snprintf(row, sizeof row, tketa, hyo.shokuhinname[i].c_str(), static_cast<double>(hyo.shokuhinbairitu[i]));
     std::string text = "  ";
     text += row;
-    sheet.line(text + order_columns(i, orders, waste, " ") + nutrient_values(i) + "\r\n");
+    sheet.line(text + order_columns(i, files, waste, " ") + nutrient_values(i) + "\r\n");
   }
   const int last = hyo.shokuhinbangomax;
   std::string totals = "  ====";

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/chumon.h"
@@ -19,6 +20,7 @@
 #include "common/youbi.h"
 #include "platform/dosfile.h"
 #include "platform/machine.h"
+#include "platform/screen.h"
 #include "chumon.h"
 #include "ryori.h"
 #include "shokuhin.h"
@@ -104,6 +106,56 @@ void put_row(const SavedRow& r, int i) {
   hyo.gun[i] = r.gun;
 }
 
+// A text that ends on its line of the window, with no control code that moves the cursor.
+bool stays_on_its_line(const PageText& t, int width) {
+  constexpr auto moves_cursor = [](char c) { return c >= 7 && c <= 13; };
+  return t.x >= 1 && t.x - 1 + static_cast<int>(t.text.size()) <= width &&
+         std::none_of(t.text.begin(), t.text.end(), moves_cursor);
+}
+
+// The page as last drawn, what it was drawn from, and the cells it left inside the window.
+// Drawing the page from the same inputs into the cleared window gives those cells again,
+// whatever the window shows meanwhile: they are put back, and the last text written once
+// more leaves the cursor where drawing leaves it. That text must end on its line, so that
+// writing it again scrolls nothing; and a page that says something is drawn.
+class DrawnPage {
+ public:
+  bool put_back(const std::string& inputs) const {
+    if (cells_.empty() || inputs != inputs_ || page_.names_missing || page_.texts.empty()) return false;
+    const ACT_WINDOW& a = ryori_window.w;
+    if (!stays_on_its_line(page_.texts.back(), a.x2 - a.x1 + 1)) return false;
+    put_back_cells(a);
+    write_page_text(page_.texts.back());
+    return true;
+  }
+
+  void keep(std::string inputs, EditorPage page) {
+    inputs_ = std::move(inputs);
+    page_ = std::move(page);
+    const ACT_WINDOW& a = ryori_window.w;
+    const pc::Screen& screen = pc::screen();
+    cells_.clear();  // a line's cells stand side by side in the screen
+    for (int y = a.y1; y <= a.y2; ++y) cells_.insert(cells_.end(), &screen.at(a.x1, y), &screen.at(a.x2, y) + 1);
+  }
+
+ private:
+  // Every cell of the window's inside as kept; the halves of a double-width character
+  // come back together, as both were kept.
+  void put_back_cells(const ACT_WINDOW& a) const {
+    pc::Screen& screen = pc::screen();
+    auto kept = cells_.begin();
+    for (int y = a.y1; y <= a.y2; ++y) {
+      for (int x = a.x1; x <= a.x2; ++x, ++kept) {
+        if (!(screen.at(x, y) == *kept)) screen.restore(x, y, *kept);
+      }
+    }
+  }
+
+  std::string inputs_;
+  EditorPage page_;
+  std::vector<pc::Cell> cells_;
+};
+
 class Editor {
  public:
   Editor(int& ryorinameflag, int xl, int rkflag, const SaveFromEditor& save)
@@ -182,15 +234,22 @@ class Editor {
   }
 
   // The page of the cursor, drawn afresh.
-  void draw() {
-    WINcls(&ryori_window);
-    draw_on_blank();
-  }
+  void draw() { draw_page(true); }
 
   // The page of the cursor on a window as blank as WINopen leaves it.
-  void draw_on_blank() {
+  void draw_on_blank() { draw_page(false); }
+
+  void draw_page(bool clear) {
     if (now_ >= 0) sento_ = now_ / kTate;
-    Ryo().sdisp({kFoodNameWidth, kKeta}, sento_, kTate, xsento_, kYoko);
+    const FoodRowFormat row{kFoodNameWidth, kKeta};
+    files_.refresh();
+    Ryo r;
+    std::string inputs = r.page_inputs(row, sento_, kTate, xsento_, kYoko, files_);
+    if (drawn_.put_back(inputs)) return;
+    EditorPage page = r.spage(row, sento_, kTate, xsento_, kYoko, files_);
+    if (clear) WINcls(&ryori_window);
+    write_page(page);
+    drawn_.keep(std::move(inputs), std::move(page));
   }
 
   void act(uint16_t key) {
@@ -480,6 +539,8 @@ class Editor {
   std::string quantity_format_;
   std::string sheet_format_;
   std::vector<uint8_t> frame_top_;
+  PageFiles files_;
+  DrawnPage drawn_;
 };
 
 }  // namespace

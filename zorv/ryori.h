@@ -6,10 +6,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/bairitu.h"
+#include "common/chumon.h"
 #include "common/eiyoso.h"
 #include "common/fixedstr.h"
 #include "common/message.h"
@@ -71,6 +74,50 @@ struct FoodRowFormat {
   const char* quantity;
 };
 
+// The name file and the order master as the editor's pages and the sheet read them, each
+// read whole and kept: again only when it may have been written since.
+class PageFiles {
+ public:
+  // Before a page or a sheet.
+  void refresh();
+  // True when the table has food rows and the name file could not be read.
+  bool names_missing() const { return names_missing_; }
+  // How often what the files hold changed: the same count, the same bytes.
+  unsigned changes() const { return changes_; }
+  // Food row i's name, cut to 18 bytes, becomes its text; no file, no name.
+  void take_name(int i) const;
+  // Food row i's order record, into ch: an empty record without the file.
+  const Chu& take_order(int i) const;
+
+ private:
+  std::string names_;
+  bool names_there_ = false;
+  std::optional<pc::FileStamp> names_stamp_;
+  bool names_missing_ = false;
+  unsigned changes_ = 0;
+  ChumonTable orders_;
+};
+
+// One text of the editor's page: where it stands in the editor's window, in the
+// window's colour or a colour of its own.
+constexpr int kWindowColour = -1;
+struct PageText {
+  int x;
+  int y;
+  int colour;
+  std::string text;
+};
+
+// The editor's page as it is written into the cleared window: the heading's texts, then
+// the rows'; between them the name file's absence is said.
+struct EditorPage {
+  std::vector<PageText> texts;
+  size_t heading = 0;  // how many texts the heading has
+  bool names_missing = false;
+};
+void write_page(const EditorPage& page);
+void write_page_text(const PageText& t);
+
 class Ryo {
  public:
   // Dish groups. initgroup ends nothing itself: a missing file is said and given back.
@@ -120,7 +167,11 @@ class Ryo {
 
   // Totals, the editor's rows and the printed sheet.
   void total();
-  void sdisp(const FoodRowFormat& row, int sento, int tate, int xsento, int yoko);
+  // The page from files refreshed; sdisp refreshes them and writes it. page_inputs gives
+  // everything spage reads as bytes: the same bytes, the same page.
+  EditorPage spage(const FoodRowFormat& row, int sento, int tate, int xsento, int yoko, const PageFiles& files);
+  std::string page_inputs(const FoodRowFormat& row, int sento, int tate, int xsento, int yoko, const PageFiles& files);
+  void sdisp(const FoodRowFormat& row, int sento, int tate, int xsento, int yoko, PageFiles& files);
   void pdisp(const char* tketa, int rkflag);
 };
 

@@ -131,7 +131,8 @@ TEST_F(Sheets, TheEditorsRowsStandInTheirColumns) {
   tinit();
   ASSERT_EQ(WINopen(&ryori_window, 1, 1, 80, 25, kWinCurved, 7, 4), 0);
   Ryo r;
-  r.sdisp({18, "5.1"}, 0, 22, 0, 6);
+  PageFiles files;
+  r.sdisp({18, "5.1"}, 0, 22, 0, 6, files);
   // Window column c is screen column c: the frame stands in column 0.
   EXPECT_EQ(screen_cells(1, 1, 41), u8(u8"番号 料理名／食品名      数量   注文  廃棄"));
   EXPECT_EQ(screen_cells(44, 1, 24), u8(u8"ｴﾈﾙｷﾞ ﾀﾝﾊﾟｸ    N3    N4 "));
@@ -140,7 +141,7 @@ TEST_F(Sheets, TheEditorsRowsStandInTheirColumns) {
   EXPECT_EQ(screen_cells(1, 3, 53), u8(u8"   1 米                  80.0   1.3kg 0.00  274   4.9"));
   EXPECT_EQ(screen_cells(30, 4, 13), "     0.9 10.0");  // no order record: no unit
   EXPECT_EQ(screen_cells(1, 5, 53), u8(u8"======= 合     計 ") + std::string(24, '=') + "  374  14.9");
-  r.sdisp({18, "5.1"}, 0, 22, 24, 6);
+  r.sdisp({18, "5.1"}, 0, 22, 24, 6, files);
   EXPECT_EQ(screen_cells(44, 1, 30), "  N25" + std::string(25, ' '));  // blanks past the last nutrient
   EXPECT_EQ(screen_cells(43, 3, 30), "  0.0" + std::string(25, ' '));
   WINclose(&ryori_window);

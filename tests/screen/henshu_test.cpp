@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/ryori_kitchen.h"
@@ -303,6 +304,91 @@ TEST_F(PlanEditor, AMissingNameFileIsSaidOncePerPage) {
   std::filesystem::remove(pc::host_path("data\\FNAME40.DAT"));
   EXPECT_EQ(edit(2), 0);
   EXPECT_EQ(host.pauses, (std::vector<int>{2, 2}));  // the first page, and again after Space
+}
+
+// What the pages keep of the name file and the order master is read again once another
+// program has written them while the editor waited for a key. The files are old at the
+// start, as a kitchen's are, so that nothing but their change makes them read again.
+TEST_F(PlanEditor, APageShowsTheNamesAndOrdersWrittenWhileItWaited) {
+  const struct {
+    const char* name;
+    Keys keys;
+    int food;  // the first row of the page the keys show
+  } cases[] = {
+      {"Space", Keys().text(" "), 1},
+      {"a page flip", Keys().key(Key::Down, 22), 23},
+  };
+  for (const auto& c : cases) {
+    chumon(std::vector<Chu>(30));
+    const auto an_hour_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* file : {"FNAME40.DAT", "CHUMON.DAT"}) {
+      std::filesystem::last_write_time(pc::host_path(std::string("data\\") + file), an_hour_ago);
+    }
+    TestHost host(c.keys);
+    bool written = false;
+    host.on_key_wait = [&] {
+      if (std::exchange(written, true)) return;
+      std::string names = get("FNAME40.DAT");
+      names.replace(static_cast<size_t>(c.food - 1) * kNameLine, 4, "新名");
+      put("FNAME40.DAT", names);
+      Chu order;
+      set_chu_text(order.keta, "5.1");
+      set_chu_text(order.tani, "kg");
+      std::vector<Chu> records(30);
+      records[static_cast<size_t>(c.food - 1)] = order;
+      chumon(records);
+    };
+    start(host);
+    table(foods_1_to(30));
+    EXPECT_EQ(edit(2), 0) << c.name;
+    const std::string row = screen_line(2);
+    EXPECT_NE(row.find(u8(u8"新名") + std::to_string(c.food)), std::string::npos) << c.name << ": " << row;
+    EXPECT_NE(row.find("kg"), std::string::npos) << c.name << ": " << row;
+  }
+}
+
+// Space draws the page over what the keys left on it; every cell and the cursor are then
+// what the page drawn afresh in the cleared window gives (Right and Left draw it so).
+TEST_F(PlanEditor, SpaceLeavesEveryCellAsAFreshPageDoes) {
+  const struct {
+    const char* name;
+    Keys keys;
+  } cases[] = {
+      {"nothing changed", Keys()},
+      {"the cursor gone over a dish header", Keys().key(Key::Down, 2)},
+      {"a digit on the TOTAL row", Keys().key(Key::Down, 30).text("7")},
+      {"a digit on a food row", Keys().key(Key::Down, 2).text("5")},
+      {"the second page", Keys().key(Key::Down, 22)},
+      {"the next nutrients", Keys().key(Key::Right)},
+      {"the diners counted anew", Keys().key(Key::F2).text("50\r")},
+  };
+  struct Shown {
+    pc::Screen screen;
+    int x = 0, y = 0;
+  };
+  const auto shown_after = [](const Keys& keys) {
+    TestHost host(keys);
+    Shown shown;
+    host.on_key_wait = [&] { shown = {pc::screen(), pc::console().x(), pc::console().y()}; };
+    start(host);
+    table(foods_1_to(30));
+    hyo.shokuhinbango[1] = 0;
+    hyo.shokuhinname[1] = "[主菜]1,ハンバーグとポテトサラダ*";  // under the cursor's mark
+    Ryo().elementclr(1);
+    edit(2);
+    return shown;
+  };
+  for (const auto& c : cases) {
+    const Shown space = shown_after(Keys(c.keys).text(" "));
+    const Shown fresh = shown_after(Keys(c.keys).text(" ").key(Key::Right).key(Key::Left));
+    for (int y = 0; y < pc::kLines; ++y) {
+      for (int x = 0; x < pc::kColumns; ++x) {
+        ASSERT_EQ(space.screen.at(x, y), fresh.screen.at(x, y)) << c.name << ": the cell at " << x << "," << y;
+      }
+    }
+    EXPECT_EQ(space.x, fresh.x) << c.name;
+    EXPECT_EQ(space.y, fresh.y) << c.name;
+  }
 }
 
 TEST_F(PlanEditor, TabNamesThePlanAndRefusesANameThatLeadsOut) {

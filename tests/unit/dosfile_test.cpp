@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -489,6 +490,36 @@ TEST_F(DosFile, FileOperations) {
   EXPECT_TRUE(pc::dos_mkdir("SUB\\NEW"));
   EXPECT_FALSE(pc::dos_mkdir("sub\\new"));
   EXPECT_EQ(entries("sub"), (Lines{"C.OLD", "NEW"}));
+}
+
+// A stamp is taken only of a file left alone a while, and any write after changes it: in
+// place with the same length, its times set back as they were, or replaced by a rename.
+TEST_F(DosFile, AStampChangesWithEveryWriteOfTheFile) {
+  const auto an_hour_ago = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  const auto settled = [&](const std::string& bytes) {
+    put("a.dat", bytes);
+    fs::last_write_time("a.dat", an_hour_ago);
+    return pc::settled_stamp("a.dat");
+  };
+  EXPECT_FALSE(pc::settled_stamp("NONE.DAT"));
+  put("a.dat", "12345");
+  EXPECT_FALSE(pc::settled_stamp("a.dat")) << "written just now";
+  const std::optional<pc::FileStamp> old = settled("12345");
+  ASSERT_TRUE(old);
+  EXPECT_EQ(pc::settled_stamp("a.dat"), old);
+  EXPECT_EQ(old->size, 5);
+  {
+    std::fstream f("a.dat", std::ios::binary | std::ios::in | std::ios::out);
+    f << "X";
+  }
+  const std::optional<pc::FileStamp> in_place = pc::settled_stamp("a.dat");
+  EXPECT_FALSE(in_place && in_place == old) << "written in place";
+  fs::last_write_time("a.dat", an_hour_ago);
+  EXPECT_NE(pc::settled_stamp("a.dat"), old) << "its time set back";
+  put("b.dat", "12345");
+  fs::last_write_time("b.dat", an_hour_ago);
+  fs::rename("b.dat", "a.dat");
+  EXPECT_NE(pc::settled_stamp("a.dat"), old) << "replaced by a rename";
 }
 
 TEST_F(DosFile, FindMatchesOrdinaryFilesWithDosWildcards) {
