@@ -1,6 +1,5 @@
 #include "bairitu.h"
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -42,7 +41,7 @@ Loaded loadsbairitu(pc::File& f, const char* fname, float* bairitu, int& max, in
       report_too_long(fname, capacity);
       return Loaded::TooLong;
     }
-    values.push_back(file_float(std::atof(line.c_str()) * 100));
+    values.push_back(file_float(text_double(line) * 100));
   }
   for (const float v : values) bairitu[start++] = v;
   max = start;

@@ -17,6 +17,9 @@ bool read_text_line(pc::File& f, std::string& line, size_t limit);
 // digits; 0 when there are none), held within the range of int instead of overflowing.
 int text_int(std::string_view text);
 
+// The number a text begins with, as atof reads it.
+double text_double(const std::string& text);
+
 // A number a file holds as a single-precision value: NaN, the infinities and values
 // beyond single precision mean nothing and give 0.
 float file_float(double value);

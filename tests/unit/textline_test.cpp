@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
 #include <string>
 
 #include "platform/dosfile.h"
@@ -35,6 +41,59 @@ TEST(TextLine, ANulByteDoesNotJoinTwoLines) {
   EXPECT_EQ(line, std::string("a\0b", 3));
   ASSERT_TRUE(read_text_line(f, line, 79));
   EXPECT_EQ(line, "c");
+}
+
+TEST(TextLine, ALoneCrEndsTheLineInTextAndInBinaryMode) {
+  for (const char* mode : {"r", "rb"}) {
+    const std::string bytes = "a\rb\r\nc\r\n";
+    pc::File f;
+    ASSERT_TRUE(f.open_memory(bytes, mode));
+    std::string line;
+    ASSERT_TRUE(read_text_line(f, line, 79));
+    EXPECT_EQ(line, "a") << mode;
+    ASSERT_TRUE(read_text_line(f, line, 79));
+    EXPECT_EQ(line, "c") << mode;
+    EXPECT_FALSE(read_text_line(f, line, 79));
+  }
+}
+
+// Bit for bit what strtod gives, -0 and NaN included.
+void expect_as_strtod(const std::string& text) {
+  EXPECT_EQ(std::bit_cast<uint64_t>(text_double(text)), std::bit_cast<uint64_t>(std::strtod(text.c_str(), nullptr)))
+      << '"' << text << '"';
+}
+
+TEST(TextLine, ANumberReadsAsStrtodReadsIt) {
+  for (const char* text : {"0.000000", "1.000000", "0.850000", "-0.000000", "-0", "+2.5", " \t\v\f\r\n3.25", ".5", "5.",
+                           ".", "-", "", "abc", "1.2.3", "12x", "0x1A", "0X1p3", "1e3", "1.5E-2", "2.5e", "inf", "-nan",
+                           "9007199254740992", "9007199254740993", "9007199254740993.0", "1234567890123456789",
+                           "12345678901234567890", "0.0000000000000000000001", "0.00000000000000000000001",
+                           "00000000000000000001.5", "123.456789 garbage", "1\x81\x40", "4.9406564584124654e-324",
+                           "179769313486231570000000000000000000000000000000000000000000000000000000000000000000000000000"
+                           "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                           "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                           "00000000000000000000000000000000000000000"}) {
+    expect_as_strtod(text);
+  }
+  expect_as_strtod(std::string("7.5\0e3", 6));
+}
+
+TEST(TextLine, EveryWrittenQuantityReadsAsStrtodReadsIt) {
+  std::mt19937_64 random(20);
+  std::uniform_int_distribution<int> digits(0, 9);
+  std::uniform_int_distribution<int> lengths(1, 24);
+  std::uniform_int_distribution<int> scales(-30, 60);
+  std::uniform_real_distribution<double> fractions(-1, 1);
+  for (int i = 0; i < 20000; ++i) {
+    char written[96];
+    std::snprintf(written, sizeof written, "%lf", std::ldexp(fractions(random), scales(random)));
+    expect_as_strtod(written);
+    std::string typed;
+    const int length = lengths(random);
+    const int point = lengths(random);
+    for (int k = 0; k < length; ++k) typed += k == point ? '.' : static_cast<char>('0' + digits(random));
+    expect_as_strtod(typed);
+  }
 }
 
 }  // namespace
