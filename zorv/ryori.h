@@ -147,14 +147,14 @@ std::string group_dir(int i);
 // number that is no food, and when the food table cannot be read.
 void row_from_food(int i, int n);
 
-// The food table opened once for many rows: row_from_food without opening it each time.
+// The food table read once for many rows: row_from_food without opening it each time.
 class FoodTable {
  public:
   FoodTable();
   void row(int i, int n);
 
  private:
-  pc::File table_;
+  std::string table_;
   bool open_ = false;
   int last_ = 0;  // the last food number
 };
