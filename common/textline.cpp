@@ -81,6 +81,20 @@ bool read_text_line(pc::File& f, std::string& line, size_t limit) {
   return any;
 }
 
+TextFileLines::TextFileLines(std::string_view bytes) : rest_(bytes.substr(0, bytes.find('\x1A'))) {}
+
+// The CR of a CR LF stands before the LF: cut at the first CR, as a lone one is.
+bool TextFileLines::next(std::string& line, size_t limit) {
+  if (rest_.empty()) return false;
+  const size_t end = rest_.find('\n');
+  std::string_view text = rest_.substr(0, std::min(end, limit + 1));
+  rest_ = end == std::string_view::npos ? std::string_view() : rest_.substr(end + 1);
+  text = text.substr(0, text.find('\r'));
+  if (text.size() > limit) text = text.substr(0, pc::sjis_fit(text, limit));
+  line.assign(text);
+  return true;
+}
+
 int text_int(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;

@@ -13,6 +13,17 @@
 // table, whatever the length of a line.
 bool read_text_line(pc::File& f, std::string& line, size_t limit);
 
+// The lines of a text file's bytes, each as read_text_line reads it from the file opened in
+// text mode: CR LF ends a line as LF does, and Ctrl-Z ends the text.
+class TextFileLines {
+ public:
+  explicit TextFileLines(std::string_view bytes);
+  bool next(std::string& line, size_t limit);
+
+ private:
+  std::string_view rest_;
+};
+
 // The decimal number a text begins with, as atoi reads it (leading blanks, a sign,
 // digits; 0 when there are none), held within the range of int instead of overflowing.
 int text_int(std::string_view text);

@@ -37,9 +37,9 @@ struct PlanRow {
 
 // The rows of a .KDT: a food number in the first four characters, and after a 0 (or
 // less) the text of a dish header.
-Loaded read_kdt(pc::File& f, const std::string& path, std::vector<PlanRow>& rows) {
+Loaded read_kdt(TextFileLines& lines, const std::string& path, std::vector<PlanRow>& rows) {
   std::string line;
-  while (read_text_line(f, line, kPlanLine)) {
+  while (lines.next(line, kPlanLine)) {
     if (rows.size() == kRowsMax) {
       report_too_long(path.c_str(), kRowsMax);
       return Loaded::TooLong;
@@ -52,11 +52,20 @@ Loaded read_kdt(pc::File& f, const std::string& path, std::vector<PlanRow>& rows
   return Loaded::Ok;
 }
 
-bool open_or_say(pc::File& f, const std::string& path) {
-  if (f.open(path, "r")) return true;
-  pc::con_printf("%sがありません", path.c_str());
-  pc::sleep_seconds(2);
-  return false;
+// The file's bytes as they are: its lines are read from them in text mode.
+bool read_or_say(const std::string& path, std::string& bytes) {
+  pc::File f;
+  if (!f.open(path, "rb")) {
+    pc::con_printf("%sがありません", path.c_str());
+    pc::sleep_seconds(2);
+    return false;
+  }
+  char block[4096];
+  for (size_t n = sizeof block; n == sizeof block;) {
+    n = f.read(block, sizeof block);
+    bytes.append(block, n);
+  }
+  return true;
 }
 
 }  // namespace
@@ -98,24 +107,29 @@ bool Ryo::kondate_save() {
 // rows of the plan opened before it.
 Loaded Ryo::load_kondate() {
   finish_saves();
-  pc::File kdt, bai, nin;
-  if (!open_or_say(kdt, plan_file(".KDT")) || !open_or_say(bai, plan_file(".BAI")) ||
-      !open_or_say(nin, plan_file(".NIN"))) {
+  std::string kdt, bai, nin;
+  if (!read_or_say(plan_file(".KDT"), kdt) || !read_or_say(plan_file(".BAI"), bai) ||
+      !read_or_say(plan_file(".NIN"), nin)) {
     return Loaded::Missing;
   }
   return load_kondate(kdt, bai, nin);
 }
 
-Loaded Ryo::load_kondate(pc::File& kdt, pc::File& bai, pc::File& nin) {
+Loaded Ryo::load_kondate(std::string_view kdt, std::string_view bai, std::string_view nin) {
   std::vector<PlanRow> rows;
-  if (read_kdt(kdt, plan_file(".KDT"), rows) != Loaded::Ok) return Loaded::TooLong;
+  TextFileLines kdt_lines(kdt);
+  if (read_kdt(kdt_lines, plan_file(".KDT"), rows) != Loaded::Ok) return Loaded::TooLong;
   float quantities[kSlots] = {};
   int count = 0;
   int start = 0;
   const std::string bai_path = plan_file(".BAI");
-  if (loadsbairitu(bai, bai_path.c_str(), quantities, count, start, kRowsMax) != Loaded::Ok) return Loaded::TooLong;
+  TextFileLines bai_lines(bai);
+  if (loadsbairitu(bai_lines, bai_path.c_str(), quantities, count, start, kRowsMax) != Loaded::Ok) {
+    return Loaded::TooLong;
+  }
   int16_t counts[kUchiwakeMax];
-  if (const int line = read_nin(nin, counts); line > 0) {
+  TextFileLines nin_lines(nin);
+  if (const int line = read_nin(nin_lines, counts); line > 0) {
     pc::con_printf("%sの%d行目は人数になりません(32767人まで)。0人とします", plan_file(".NIN").c_str(), line);
     pc::sleep_seconds(2);
   }

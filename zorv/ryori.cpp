@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -111,11 +112,12 @@ void row_from_el(int i) {
 
 // At most the first size bytes of a file, in one read: the rows of a plan then cost no
 // seek and read each.
-bool read_front(const std::string& path, long size, std::string& bytes) {
+bool read_front(const std::string& path, long size, std::unique_ptr<uint8_t[]>& bytes, size_t& length) {
   pc::File f;
   if (!f.open(path, "rb")) return false;
-  bytes.resize(static_cast<size_t>(std::clamp(pc::file_size(path), 0L, std::max(size, 0L))));
-  bytes.resize(f.read(bytes.data(), bytes.size()));
+  const size_t room = static_cast<size_t>(std::clamp(pc::file_size(path), 0L, std::max(size, 0L)));
+  bytes = std::make_unique_for_overwrite<uint8_t[]>(room);
+  length = f.read(bytes.get(), room);
   return true;
 }
 
@@ -131,7 +133,7 @@ void row_from_food(int i, int n) {
 
 // The foods beyond the last name are never read: only the table's bytes before them are kept.
 FoodTable::FoodTable() : last_(lastshokuhinbango()) {
-  open_ = read_front(datapath("FTABLE25.DAT"), element_offset(last_ + 1), table_);
+  open_ = read_front(datapath("FTABLE25.DAT"), element_offset(last_ + 1), table_, table_size_);
 }
 
 // A food the table's bytes end before reads as zeros, as a short read of the file does.
@@ -139,8 +141,7 @@ void FoodTable::row(int i, int n) {
   hyo.unread[i] = n < 1 || n > last_ || !open_;
   if (!hyo.unread[i]) {
     const size_t at = static_cast<size_t>(element_offset(n));
-    el = at + kElementSize <= table_.size() ? unpack_element(reinterpret_cast<const uint8_t*>(table_.data() + at))
-                                            : Element{};
+    el = at + kElementSize <= table_size_ ? unpack_element(table_.get() + at) : Element{};
   }
   row_from_el(i);
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -96,7 +97,8 @@ class Ryo {
   // without them is said, and nothing is written.
   bool kondate_save();
   Loaded load_kondate();
-  Loaded load_kondate(pc::File& kdt, pc::File& bai, pc::File& nin);
+  // The plan from the bytes of its .KDT, .BAI and .NIN.
+  Loaded load_kondate(std::string_view kdt, std::string_view bai, std::string_view nin);
 
   // The group list and name editor, the group and dish choices (-2 chosen, -1 left),
   // and the chosen-dish list of a plan's dish reading.
@@ -154,7 +156,8 @@ class FoodTable {
   void row(int i, int n);
 
  private:
-  std::string table_;
+  std::unique_ptr<uint8_t[]> table_;
+  size_t table_size_ = 0;
   bool open_ = false;
   int last_ = 0;  // the last food number
 };

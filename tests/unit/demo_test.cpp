@@ -171,7 +171,8 @@ TEST_F(DemoKitchen, EveryPlanOpensAsItsRowsReadOneByOne) {
     for (int i = 0; i < opened.shokuhinbangomax; ++i) {
       std::string line;
       ASSERT_TRUE(std::getline(bai, line)) << name;
-      EXPECT_EQ(opened.shokuhinbairitu[i], file_float(std::strtod(line.c_str(), nullptr) * 100)) << name << " row " << i;
+      const float grams = file_float(std::strtod(line.c_str(), nullptr) * 100);
+      EXPECT_EQ(opened.shokuhinbairitu[i], grams) << name << " row " << i;
       if (opened.shokuhinbango[i] <= 0) {
         flag = astaflag(opened.shokuhinname[i].c_str());
         continue;

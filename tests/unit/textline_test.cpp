@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/dosfile.h"
 
@@ -57,6 +58,38 @@ TEST(TextLine, ALoneCrEndsTheLineInTextAndInBinaryMode) {
   }
 }
 
+// Texts of CR, LF, Ctrl-Z, NUL, double-byte characters and long lines: the lines read from
+// the bytes are those read from the file in text mode.
+TEST(TextLine, LinesOfBytesAreTheLinesOfTheFileInTextMode) {
+  std::mt19937_64 random(4);
+  const std::string alphabet("ab\r\n\x1A\0\x81\x40\x82", 9);
+  std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
+  std::uniform_int_distribution<int> lengths(0, 600);
+  std::vector<std::string> texts = {"",       "\r\n",    "a", "a\r", "\x1A", "a\r\r\nb",
+                                    "\r\x1A", "\n\n\r", std::string(300, 'x') + "\r\nb"};
+  for (int i = 0; i < 3000; ++i) {
+    std::string text;
+    for (int n = lengths(random); n > 0; --n) {
+      text += n % 97 == 0 ? std::string(90, 'y') : std::string(1, alphabet[pick(random)]);
+    }
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    for (const size_t limit : {3, 4, 39, 79}) {
+      pc::File f;
+      ASSERT_TRUE(f.open_memory(text, "r"));
+      TextFileLines lines(text);
+      std::string from_file, from_bytes;
+      for (int k = 0;; ++k) {
+        const bool in_file = read_text_line(f, from_file, limit);
+        ASSERT_EQ(lines.next(from_bytes, limit), in_file) << testing::PrintToString(text) << " line " << k;
+        if (!in_file) break;
+        ASSERT_EQ(from_bytes, from_file) << testing::PrintToString(text) << " line " << k;
+      }
+    }
+  }
+}
+
 // Bit for bit what strtod gives, -0 and NaN included.
 void expect_as_strtod(const std::string& text) {
   EXPECT_EQ(std::bit_cast<uint64_t>(text_double(text)), std::bit_cast<uint64_t>(std::strtod(text.c_str(), nullptr)))
@@ -68,13 +101,11 @@ TEST(TextLine, ANumberReadsAsStrtodReadsIt) {
                            ".", "-", "", "abc", "1.2.3", "12x", "0x1A", "0X1p3", "1e3", "1.5E-2", "2.5e", "inf", "-nan",
                            "9007199254740992", "9007199254740993", "9007199254740993.0", "1234567890123456789",
                            "12345678901234567890", "0.0000000000000000000001", "0.00000000000000000000001",
-                           "00000000000000000001.5", "123.456789 garbage", "1\x81\x40", "4.9406564584124654e-324",
-                           "179769313486231570000000000000000000000000000000000000000000000000000000000000000000000000000"
-                           "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
-                           "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
-                           "00000000000000000000000000000000000000000"}) {
+                           "00000000000000000001.5", "123.456789 garbage", "1\x81\x40", "4.9406564584124654e-324"}) {
     expect_as_strtod(text);
   }
+  expect_as_strtod("17976931348623157" + std::string(292, '0'));
+  expect_as_strtod("17976931348623159" + std::string(292, '0') + ".5");
   expect_as_strtod(std::string("7.5\0e3", 6));
 }
 

@@ -164,8 +164,9 @@ TEST(ToolkitWindow, BlankingAWindowIsWritingEachOfItsCells) {
   struct Area {
     int x1, y1, x2, y2;
   };
-  for (const Area a : {Area{3, 2, 30, 9}, Area{4, 3, 31, 10}, Area{6, 1, 68, 25}, Area{1, 1, 80, 25}, Area{-3, -2, 5, 4},
-                       Area{75, 22, 84, 28}, Area{33, 5, 35, 7}, Area{62, 12, 64, 20}}) {
+  const Area areas[] = {{3, 2, 30, 9},   {4, 3, 31, 10},   {6, 1, 68, 25}, {1, 1, 80, 25},
+                        {-3, -2, 5, 4},  {75, 22, 84, 28}, {33, 5, 35, 7}, {62, 12, 64, 20}};
+  for (const Area& a : areas) {
     Booted m;
     busy_screen();
     pc::Screen written = pc::screen();
