@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -81,18 +82,35 @@ bool read_text_line(pc::File& f, std::string& line, size_t limit) {
   return any;
 }
 
-TextFileLines::TextFileLines(std::string_view bytes) : rest_(bytes.substr(0, bytes.find('\x1A'))) {}
-
-// The CR of a CR LF stands before the LF: cut at the first CR, as a lone one is.
+// The CR of a CR LF stands before the LF: the line is cut at its first CR, as at a lone one.
 bool TextFileLines::next(std::string& line, size_t limit) {
-  if (rest_.empty()) return false;
-  const size_t end = rest_.find('\n');
-  std::string_view text = rest_.substr(0, std::min(end, limit + 1));
-  rest_ = end == std::string_view::npos ? std::string_view() : rest_.substr(end + 1);
-  text = text.substr(0, text.find('\r'));
-  if (text.size() > limit) text = text.substr(0, pc::sjis_fit(text, limit));
-  line.assign(text);
+  line.clear();
+  if (at_ == end_ && !fill()) return false;
+  const size_t keep = limit + 1;
+  for (;;) {
+    const std::string_view rest(block_.data() + at_, end_ - at_);
+    const size_t lf = rest.find('\n');
+    const std::string_view text = rest.substr(0, lf);
+    if (line.size() < keep) line.append(text.substr(0, keep - line.size()));
+    at_ += lf == std::string_view::npos ? rest.size() : lf + 1;
+    if (lf != std::string_view::npos || !fill()) break;
+  }
+  const size_t cr = line.find('\r');
+  if (cr != std::string::npos) line.resize(cr);
+  if (line.size() > limit) line.resize(pc::sjis_fit(line, limit));
   return true;
+}
+
+bool TextFileLines::fill() {
+  if (ended_) return false;
+  at_ = 0;
+  end_ = f_.read(block_.data(), block_.size());
+  ended_ = end_ < block_.size();
+  if (const void* stop = std::memchr(block_.data(), '\x1A', end_)) {
+    end_ = static_cast<size_t>(static_cast<const char*>(stop) - block_.data());
+    ended_ = true;
+  }
+  return end_ > 0;
 }
 
 int text_int(std::string_view text) {

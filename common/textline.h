@@ -1,6 +1,7 @@
 // Reading the line-oriented text files of the data directory.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -13,15 +14,22 @@
 // table, whatever the length of a line.
 bool read_text_line(pc::File& f, std::string& line, size_t limit);
 
-// The lines of a text file's bytes, each as read_text_line reads it from the file opened in
-// text mode: CR LF ends a line as LF does, and Ctrl-Z ends the text.
+// The lines of a text file opened untranslated ("rb"), each as read_text_line reads it from
+// the file opened in text mode: CR LF ends a line as LF does, and Ctrl-Z ends the text. The
+// file is read a block at a time, and of a long line only what is kept stays in memory.
 class TextFileLines {
  public:
-  explicit TextFileLines(std::string_view bytes);
+  explicit TextFileLines(pc::File& f) : f_(f) {}
   bool next(std::string& line, size_t limit);
 
  private:
-  std::string_view rest_;
+  bool fill();  // false at the end of the text
+
+  pc::File& f_;
+  std::array<char, 4096> block_;
+  size_t at_ = 0;
+  size_t end_ = 0;
+  bool ended_ = false;
 };
 
 // The decimal number a text begins with, as atoi reads it (leading blanks, a sign,

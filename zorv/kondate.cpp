@@ -52,20 +52,12 @@ Loaded read_kdt(TextFileLines& lines, const std::string& path, std::vector<PlanR
   return Loaded::Ok;
 }
 
-// The file's bytes as they are: its lines are read from them in text mode.
-bool read_or_say(const std::string& path, std::string& bytes) {
-  pc::File f;
-  if (!f.open(path, "rb")) {
-    pc::con_printf("%sがありません", path.c_str());
-    pc::sleep_seconds(2);
-    return false;
-  }
-  char block[4096];
-  for (size_t n = sizeof block; n == sizeof block;) {
-    n = f.read(block, sizeof block);
-    bytes.append(block, n);
-  }
-  return true;
+// Untranslated: the lines are taken from the file's blocks as the text mode gives them.
+bool open_or_say(pc::File& f, const std::string& path) {
+  if (f.open(path, "rb")) return true;
+  pc::con_printf("%sがありません", path.c_str());
+  pc::sleep_seconds(2);
+  return false;
 }
 
 }  // namespace
@@ -107,15 +99,15 @@ bool Ryo::kondate_save() {
 // rows of the plan opened before it.
 Loaded Ryo::load_kondate() {
   finish_saves();
-  std::string kdt, bai, nin;
-  if (!read_or_say(plan_file(".KDT"), kdt) || !read_or_say(plan_file(".BAI"), bai) ||
-      !read_or_say(plan_file(".NIN"), nin)) {
+  pc::File kdt, bai, nin;
+  if (!open_or_say(kdt, plan_file(".KDT")) || !open_or_say(bai, plan_file(".BAI")) ||
+      !open_or_say(nin, plan_file(".NIN"))) {
     return Loaded::Missing;
   }
   return load_kondate(kdt, bai, nin);
 }
 
-Loaded Ryo::load_kondate(std::string_view kdt, std::string_view bai, std::string_view nin) {
+Loaded Ryo::load_kondate(pc::File& kdt, pc::File& bai, pc::File& nin) {
   std::vector<PlanRow> rows;
   TextFileLines kdt_lines(kdt);
   if (read_kdt(kdt_lines, plan_file(".KDT"), rows) != Loaded::Ok) return Loaded::TooLong;

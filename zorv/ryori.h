@@ -97,8 +97,8 @@ class Ryo {
   // without them is said, and nothing is written.
   bool kondate_save();
   Loaded load_kondate();
-  // The plan from the bytes of its .KDT, .BAI and .NIN.
-  Loaded load_kondate(std::string_view kdt, std::string_view bai, std::string_view nin);
+  // The plan from its .KDT, .BAI and .NIN opened untranslated ("rb").
+  Loaded load_kondate(pc::File& kdt, pc::File& bai, pc::File& nin);
 
   // The group list and name editor, the group and dish choices (-2 chosen, -1 left),
   // and the chosen-dish list of a plan's dish reading.

@@ -58,33 +58,53 @@ TEST(TextLine, ALoneCrEndsTheLineInTextAndInBinaryMode) {
   }
 }
 
-// Texts of CR, LF, Ctrl-Z, NUL, double-byte characters and long lines: the lines read from
-// the bytes are those read from the file in text mode.
-TEST(TextLine, LinesOfBytesAreTheLinesOfTheFileInTextMode) {
+TEST(TextLine, ALongLineOfTheUntranslatedFileNeverStandsInMemory) {
+  const std::string bytes = std::string(8 << 20, 'x') + "\r\nsecond\r\n";
+  pc::File f;
+  ASSERT_TRUE(f.open_memory(bytes, "rb"));
+  TextFileLines lines(f);
+  std::string line;
+  ASSERT_TRUE(lines.next(line, 79));
+  EXPECT_EQ(line, std::string(79, 'x'));
+  EXPECT_LT(line.capacity(), 1024u);
+  ASSERT_TRUE(lines.next(line, 79));
+  EXPECT_EQ(line, "second");
+  EXPECT_FALSE(lines.next(line, 79));
+}
+
+// Texts of CR, LF, Ctrl-Z, NUL, double-byte characters and long lines, some of them across
+// the blocks the untranslated file is read in: its lines are those of the file in text mode.
+TEST(TextLine, LinesOfTheUntranslatedFileAreTheLinesOfTheFileInTextMode) {
   std::mt19937_64 random(4);
   const std::string alphabet("ab\r\n\x1A\0\x81\x40\x82", 9);
   std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
   std::uniform_int_distribution<int> lengths(0, 600);
+  const std::string block(4095, 'x');
   std::vector<std::string> texts = {"",       "\r\n",    "a", "a\r", "\x1A", "a\r\r\nb",
                                     "\r\x1A", "\n\n\r", std::string(300, 'x') + "\r\nb"};
+  for (const char* tail : {"\r\nb", "a\r\nb", "\x1A\r\nb", "a\x1A", "ab\r\n", "\n", "\r", "ab\r\x1A"}) {
+    texts.push_back(block + tail);
+    texts.push_back("a\r\n" + block + block + tail + "c\r\n");
+  }
   for (int i = 0; i < 3000; ++i) {
     std::string text;
     for (int n = lengths(random); n > 0; --n) {
-      text += n % 97 == 0 ? std::string(90, 'y') : std::string(1, alphabet[pick(random)]);
+      text += n % 97 == 0 ? std::string(i % 10 == 0 ? 1000 : 90, 'y') : std::string(1, alphabet[pick(random)]);
     }
     texts.push_back(text);
   }
   for (const std::string& text : texts) {
     for (const size_t limit : {3, 4, 39, 79}) {
-      pc::File f;
-      ASSERT_TRUE(f.open_memory(text, "r"));
-      TextFileLines lines(text);
-      std::string from_file, from_bytes;
+      pc::File text_mode, untranslated;
+      ASSERT_TRUE(text_mode.open_memory(text, "r"));
+      ASSERT_TRUE(untranslated.open_memory(text, "rb"));
+      TextFileLines lines(untranslated);
+      std::string expected, line;
       for (int k = 0;; ++k) {
-        const bool in_file = read_text_line(f, from_file, limit);
-        ASSERT_EQ(lines.next(from_bytes, limit), in_file) << testing::PrintToString(text) << " line " << k;
-        if (!in_file) break;
-        ASSERT_EQ(from_bytes, from_file) << testing::PrintToString(text) << " line " << k;
+        const bool more = read_text_line(text_mode, expected, limit);
+        ASSERT_EQ(lines.next(line, limit), more) << testing::PrintToString(text) << " line " << k;
+        if (!more) break;
+        ASSERT_EQ(line, expected) << testing::PrintToString(text) << " line " << k;
       }
     }
   }
