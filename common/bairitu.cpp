@@ -1,6 +1,5 @@
 #include "bairitu.h"
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,22 @@
 namespace {
 
 constexpr size_t kLineLimit = 79;
+
+template <class NextLine>
+Loaded load_quantities(NextLine next_line, const char* fname, float* bairitu, int& max, int& start, int capacity) {
+  std::vector<float> values;
+  std::string line;
+  while (next_line(line)) {
+    if (start + static_cast<int>(values.size()) >= capacity) {
+      report_too_long(fname, capacity);
+      return Loaded::TooLong;
+    }
+    values.push_back(file_float(text_double(line) * 100));
+  }
+  for (const float v : values) bairitu[start++] = v;
+  max = start;
+  return Loaded::Ok;
+}
 
 }  // namespace
 
@@ -35,16 +50,11 @@ Loaded loadsbairitu(const char* fname, float* bairitu, int& max, int& start, int
 }
 
 Loaded loadsbairitu(pc::File& f, const char* fname, float* bairitu, int& max, int& start, int capacity) {
-  std::vector<float> values;
-  std::string line;
-  while (read_text_line(f, line, kLineLimit)) {
-    if (start + static_cast<int>(values.size()) >= capacity) {
-      report_too_long(fname, capacity);
-      return Loaded::TooLong;
-    }
-    values.push_back(file_float(std::atof(line.c_str()) * 100));
-  }
-  for (const float v : values) bairitu[start++] = v;
-  max = start;
-  return Loaded::Ok;
+  const auto next_line = [&f](std::string& line) { return read_text_line(f, line, kLineLimit); };
+  return load_quantities(next_line, fname, bairitu, max, start, capacity);
+}
+
+Loaded loadsbairitu(TextFileLines& lines, const char* fname, float* bairitu, int& max, int& start, int capacity) {
+  const auto next_line = [&lines](std::string& line) { return lines.next(line, kLineLimit); };
+  return load_quantities(next_line, fname, bairitu, max, start, capacity);
 }

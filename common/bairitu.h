@@ -4,6 +4,8 @@
 
 #include "platform/dosfile.h"
 
+class TextFileLines;
+
 // What a loader of a data file found. Loaders say what went wrong themselves and
 // leave the end of the program to their callers.
 enum class Loaded { Ok, Missing, TooLong };
@@ -21,3 +23,4 @@ void report_missing_bai(const char* fname);
 // line 0 and pauses.
 Loaded loadsbairitu(const char* fname, float* bairitu, int& max, int& start, int capacity);
 Loaded loadsbairitu(pc::File& f, const char* fname, float* bairitu, int& max, int& start, int capacity);
+Loaded loadsbairitu(TextFileLines& lines, const char* fname, float* bairitu, int& max, int& start, int capacity);

@@ -72,6 +72,19 @@ float sum_of(std::string_view line, bool point_is_dot) {
   return file_float(atof_value(line, point_is_dot));
 }
 
+template <class NextLine>
+int head_counts(NextLine next_line, int16_t* counts) {
+  std::string line;
+  int beyond = 0;
+  for (int j = 0; j < kUchiwakeMax; ++j) {
+    const int count = next_line(line) ? text_int(line) : 0;
+    const bool fits = count >= INT16_MIN && count <= INT16_MAX;
+    if (!fits && beyond == 0) beyond = j + 1;
+    counts[j] = static_cast<int16_t>(fits ? count : 0);
+  }
+  return beyond;
+}
+
 }  // namespace
 
 // The file is taken in blocks and cut into lines here, alike in text and binary mode: a
@@ -115,15 +128,11 @@ void read_kijun(pc::File& f, float* values) {
 }
 
 int read_nin(pc::File& f, int16_t* counts) {
-  std::string line;
-  int beyond = 0;
-  for (int j = 0; j < kUchiwakeMax; ++j) {
-    const int count = read_text_line(f, line, kLineLimit) ? text_int(line) : 0;
-    const bool fits = count >= INT16_MIN && count <= INT16_MAX;
-    if (!fits && beyond == 0) beyond = j + 1;
-    counts[j] = static_cast<int16_t>(fits ? count : 0);
-  }
-  return beyond;
+  return head_counts([&f](std::string& line) { return read_text_line(f, line, kLineLimit); }, counts);
+}
+
+int read_nin(TextFileLines& lines, int16_t* counts) {
+  return head_counts([&lines](std::string& line) { return lines.next(line, kLineLimit); }, counts);
 }
 
 bool read_kdt_rows(pc::File& f, const std::string& path, std::vector<KdtRow>& rows, size_t limit) {

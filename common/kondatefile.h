@@ -10,6 +10,8 @@
 #include "eiyoso.h"
 #include "platform/dosfile.h"
 
+class TextFileLines;
+
 // The 25 sums, one a line; a missing line or a value that is no number counts 0. The file
 // may be open in text or binary mode.
 void read_cmr(pc::File& f, float* sums);
@@ -19,6 +21,7 @@ void read_kijun(pc::File& f, float* values);
 // The six head counts, one a line; a category without its line has no diners, and so has
 // one of more diners than a count holds (32767). The line of the first such count, or 0.
 int read_nin(pc::File& f, int16_t* counts);
+int read_nin(TextFileLines& lines, int16_t* counts);
 
 // A row of a plan: a food number (its first four characters) and, for a dish header
 // (0 or less), the text after them.

@@ -43,10 +43,11 @@ void blank(int x, int y) {
 void repair_halves(int y, int x1, int x2) {
   const int from = std::max(x1 - 1, 0);
   const int to = std::min(x2 + 1, pc::kColumns - 1);
+  const pc::Screen& screen = pc::screen();
   for (int x = from; x <= to; ++x) {
-    const pc::Half h = pc::screen().at(x, y).half;
-    const bool partnered = h == pc::Half::Left    ? x + 1 < pc::kColumns && pc::screen().at(x + 1, y).half == pc::Half::Right
-                           : h == pc::Half::Right ? x > 0 && pc::screen().at(x - 1, y).half == pc::Half::Left
+    const pc::Half h = screen.at(x, y).half;
+    const bool partnered = h == pc::Half::Left    ? x + 1 < pc::kColumns && screen.at(x + 1, y).half == pc::Half::Right
+                           : h == pc::Half::Right ? x > 0 && screen.at(x - 1, y).half == pc::Half::Left
                                                   : true;
     if (!partnered) blank(x, y);
   }

@@ -56,6 +56,16 @@ void draw_box(int x1, int y1, int x2, int y2, bool curved, uint8_t attr) {
   put(x2, y2, curved ? frame::kCurvedBottomRight : frame::kBottomRight, attr);
 }
 
+// A row of a window blanked. Only its end cells can cut a double-width character whose
+// other half stays outside: they are written as any cell is, and those between, every
+// one of them overwritten, are stored as they are.
+void blank_row(pc::Screen& screen, int x1, int x2, int y, uint8_t edge, uint8_t middle) {
+  screen.put_single(x1 - 1, y - 1, ' ', edge);
+  const pc::Cell blank{' ', middle, pc::Half::Single};
+  for (int x = std::max(x1 + 1, 1); x <= std::min(x2 - 1, pc::kColumns); ++x) screen.restore(x - 1, y - 1, blank);
+  screen.put_single(x2 - 1, y - 1, ' ', edge);
+}
+
 bool too_small(int x1, int y1, int x2, int y2) { return x2 - x1 < 2 || y2 - y1 < 2; }
 
 // ---- joining lines
@@ -231,11 +241,8 @@ int WINframe(int x1, int y1, int x2, int y2, int flags, int code, int fcode, int
   const uint8_t inside = cell_attr(code);
   const uint8_t edge = (flags & kWinNoFrame) ? inside : cell_attr(fcode);
   pc::Screen& screen = pc::screen();
-  for (int y = y1; y <= y2; ++y) {
-    for (int x = x1; x <= x2; ++x) {
-      const bool on_edge = x == x1 || x == x2 || y == y1 || y == y2;
-      screen.put_single(x - 1, y - 1, ' ', on_edge ? edge : inside);
-    }
+  for (int y = std::max(y1, 1); y <= std::min(y2, pc::kLines); ++y) {
+    blank_row(screen, x1, x2, y, edge, y == y1 || y == y2 ? edge : inside);
   }
   if (flags & kWinShadow) {
     const uint8_t dark = cell_attr(scode);

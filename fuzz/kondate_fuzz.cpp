@@ -7,9 +7,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::run([&] {
     const std::vector<std::string_view> files = fuzz::parts(fuzz::bytes(data, size), 3);
-    pc::File kdt = fuzz::memory_file(files[0], "r");
-    pc::File bai = fuzz::memory_file(files[1], "r");
-    pc::File nin = fuzz::memory_file(files[2], "r");
+    pc::File kdt = fuzz::memory_file(files[0], "rb");
+    pc::File bai = fuzz::memory_file(files[1], "rb");
+    pc::File nin = fuzz::memory_file(files[2], "rb");
     kondatename = "HA950215";
     Ryo r;
     if (r.load_kondate(kdt, bai, nin) != Loaded::Ok) return;

@@ -37,9 +37,9 @@ struct PlanRow {
 
 // The rows of a .KDT: a food number in the first four characters, and after a 0 (or
 // less) the text of a dish header.
-Loaded read_kdt(pc::File& f, const std::string& path, std::vector<PlanRow>& rows) {
+Loaded read_kdt(TextFileLines& lines, const std::string& path, std::vector<PlanRow>& rows) {
   std::string line;
-  while (read_text_line(f, line, kPlanLine)) {
+  while (lines.next(line, kPlanLine)) {
     if (rows.size() == kRowsMax) {
       report_too_long(path.c_str(), kRowsMax);
       return Loaded::TooLong;
@@ -52,8 +52,9 @@ Loaded read_kdt(pc::File& f, const std::string& path, std::vector<PlanRow>& rows
   return Loaded::Ok;
 }
 
+// Untranslated: the lines are taken from the file's blocks as the text mode gives them.
 bool open_or_say(pc::File& f, const std::string& path) {
-  if (f.open(path, "r")) return true;
+  if (f.open(path, "rb")) return true;
   pc::con_printf("%sがありません", path.c_str());
   pc::sleep_seconds(2);
   return false;
@@ -108,14 +109,19 @@ Loaded Ryo::load_kondate() {
 
 Loaded Ryo::load_kondate(pc::File& kdt, pc::File& bai, pc::File& nin) {
   std::vector<PlanRow> rows;
-  if (read_kdt(kdt, plan_file(".KDT"), rows) != Loaded::Ok) return Loaded::TooLong;
+  TextFileLines kdt_lines(kdt);
+  if (read_kdt(kdt_lines, plan_file(".KDT"), rows) != Loaded::Ok) return Loaded::TooLong;
   float quantities[kSlots] = {};
   int count = 0;
   int start = 0;
   const std::string bai_path = plan_file(".BAI");
-  if (loadsbairitu(bai, bai_path.c_str(), quantities, count, start, kRowsMax) != Loaded::Ok) return Loaded::TooLong;
+  TextFileLines bai_lines(bai);
+  if (loadsbairitu(bai_lines, bai_path.c_str(), quantities, count, start, kRowsMax) != Loaded::Ok) {
+    return Loaded::TooLong;
+  }
   int16_t counts[kUchiwakeMax];
-  if (const int line = read_nin(nin, counts); line > 0) {
+  TextFileLines nin_lines(nin);
+  if (const int line = read_nin(nin_lines, counts); line > 0) {
     pc::con_printf("%sの%d行目は人数になりません(32767人まで)。0人とします", plan_file(".NIN").c_str(), line);
     pc::sleep_seconds(2);
   }

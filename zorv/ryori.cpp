@@ -1,6 +1,8 @@
 #include "ryori.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -93,13 +95,10 @@ FixedStr<40> fit_header(std::string_view text) {
   return FixedStr<40>(cut);
 }
 
-void row_from_food(int i, int n) { FoodTable().row(i, n); }
+namespace {
 
-FoodTable::FoodTable() : open_(table_.open(datapath("FTABLE25.DAT"), "rb")), last_(lastshokuhinbango()) {}
-
-void FoodTable::row(int i, int n) {
-  hyo.unread[i] = n < 1 || n > last_ || !open_;
-  if (!hyo.unread[i]) read_element_at(table_, n);
+// Row i from the food in el, or zeros for a food not read.
+void row_from_el(int i) {
   if (hyo.unread[i]) {
     for (float& v : hyo.element[i]) v = 0;
     hyo.haiki[i] = 0;
@@ -109,6 +108,42 @@ void FoodTable::row(int i, int n) {
   for (int j = 0; j < kEiyosoMax; ++j) hyo.element[i][j] = (static_cast<float>(sonmo[j]) / 100.0f) * el.element[j];
   hyo.haiki[i] = el.haiki;
   hyo.gun[i] = el.gun;
+}
+
+// At most the first size bytes of a file, in one read: the rows of a plan then cost no
+// seek and read each.
+bool read_front(const std::string& path, long size, std::unique_ptr<uint8_t[]>& bytes, size_t& length) {
+  pc::File f;
+  if (!f.open(path, "rb")) return false;
+  const size_t room = static_cast<size_t>(std::clamp(pc::file_size(path), 0L, std::max(size, 0L)));
+  bytes = std::make_unique_for_overwrite<uint8_t[]>(room);
+  length = f.read(bytes.get(), room);
+  return true;
+}
+
+}  // namespace
+
+void row_from_food(int i, int n) {
+  pc::File table;
+  const bool open = table.open(datapath("FTABLE25.DAT"), "rb");
+  hyo.unread[i] = n < 1 || n > lastshokuhinbango() || !open;
+  if (!hyo.unread[i]) read_element_at(table, n);
+  row_from_el(i);
+}
+
+// The foods beyond the last name are never read: only the table's bytes before them are kept.
+FoodTable::FoodTable() : last_(lastshokuhinbango()) {
+  open_ = read_front(datapath("FTABLE25.DAT"), element_offset(last_ + 1), table_, table_size_);
+}
+
+// A food the table's bytes end before reads as zeros, as a short read of the file does.
+void FoodTable::row(int i, int n) {
+  hyo.unread[i] = n < 1 || n > last_ || !open_;
+  if (!hyo.unread[i]) {
+    const size_t at = static_cast<size_t>(element_offset(n));
+    el = at + kElementSize <= table_size_ ? unpack_element(table_.get() + at) : Element{};
+  }
+  row_from_el(i);
 }
 
 Loaded Ryo::initgroup() {

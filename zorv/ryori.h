@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -143,6 +144,7 @@ class Ryo {
   // without them is said, and nothing is written.
   bool kondate_save();
   Loaded load_kondate();
+  // The plan from its .KDT, .BAI and .NIN opened untranslated ("rb").
   Loaded load_kondate(pc::File& kdt, pc::File& bai, pc::File& nin);
 
   // The group list and name editor, the group and dish choices (-2 chosen, -1 left),
@@ -198,14 +200,15 @@ std::string group_dir(int i);
 // number that is no food, and when the food table cannot be read.
 void row_from_food(int i, int n);
 
-// The food table opened once for many rows: row_from_food without opening it each time.
+// The food table read once for many rows: row_from_food without opening it each time.
 class FoodTable {
  public:
   FoodTable();
   void row(int i, int n);
 
  private:
-  pc::File table_;
+  std::unique_ptr<uint8_t[]> table_;
+  size_t table_size_ = 0;
   bool open_ = false;
   int last_ = 0;  // the last food number
 };

@@ -15,6 +15,7 @@
 #include "common/chumon.h"
 #include "common/kondatefile.h"
 #include "common/menu.h"
+#include "common/textline.h"
 #include "common/toolkit.h"
 #include "common/uchiwake.h"
 #include "common/youbi.h"
@@ -22,6 +23,7 @@
 #include "platform/testhost.h"
 #include "tests/support/kitchen.h"
 #include "zorv/ryori.h"
+#include "zorv/sonmo.h"
 #include "zorvut/kijun.h"
 #include "zorvut/settei.h"
 
@@ -152,6 +154,38 @@ TEST_F(DemoKitchen, AMonthOfLunchesAndSomeBreakfastsAndDinners) {
   EXPECT_GE(meals['H'], 20);
   EXPECT_GT(meals['A'], 0);
   EXPECT_GT(meals['B'], 0);
+}
+
+// A plan opened is what its files say row by row: each food read from the table on its
+// own, with the losses of its dish, and each quantity as strtod reads its line.
+TEST_F(DemoKitchen, EveryPlanOpensAsItsRowsReadOneByOne) {
+  TestHost host;
+  exsonmoload();
+  for (const std::string& name : plan_names()) {
+    kondatename = name;
+    Ryo r;
+    ASSERT_EQ(r.load_kondate(), Loaded::Ok) << name;
+    const WorkTable opened = hyo;
+    std::istringstream bai(get("KONDATE\\" + name + ".BAI"));
+    int flag = 0;
+    for (int i = 0; i < opened.shokuhinbangomax; ++i) {
+      std::string line;
+      ASSERT_TRUE(std::getline(bai, line)) << name;
+      const float grams = file_float(std::strtod(line.c_str(), nullptr) * 100);
+      EXPECT_EQ(opened.shokuhinbairitu[i], grams) << name << " row " << i;
+      if (opened.shokuhinbango[i] <= 0) {
+        flag = astaflag(opened.shokuhinname[i].c_str());
+        continue;
+      }
+      sonmoload(sonmo, flag);
+      row_from_food(i, opened.shokuhinbango[i]);
+      EXPECT_FALSE(hyo.unread[i]) << name << " row " << i;
+      EXPECT_EQ(opened.unread[i], hyo.unread[i]) << name << " row " << i;
+      EXPECT_EQ(opened.haiki[i], hyo.haiki[i]) << name << " row " << i;
+      EXPECT_EQ(opened.gun[i], hyo.gun[i]) << name << " row " << i;
+      for (int j = 0; j < kEiyosoMax; ++j) EXPECT_EQ(opened.element[i][j], hyo.element[i][j]) << name << " row " << i;
+    }
+  }
 }
 
 // The graph draws a day against KURVEX.DAT and a meal against XGRAPH.DAT.

@@ -149,6 +149,31 @@ TEST_F(Plans, HostilePlanFiles) {
   EXPECT_TRUE(hyo.shokuhinname[0].empty());
 }
 
+// A food table that ends before the names do: the foods it holds whole are read, those
+// beyond or cut by its end are zeros, and none is a food not read.
+TEST_F(Plans, AFoodTheTableEndsBeforeIsZeros) {
+  TestHost host;
+  exsonmoload();
+  folder("KONDATE");
+  put("KONDATE\\HA950215.KDT", crlf({"0123", "0200", "0201", "0300", "0501"}));
+  put("KONDATE\\HA950215.BAI", crlf({"1", "1", "1", "1", "1"}));
+  put("KONDATE\\HA950215.NIN", crlf({"1"}));
+  const std::string table = get("FTABLE25.DAT");
+  for (const long end : {element_offset(201), element_offset(201) + 50}) {  // after food 200, inside food 201
+    put("FTABLE25.DAT", table.substr(0, static_cast<size_t>(end)));
+    Ryo r;
+    ASSERT_EQ(r.load_kondate(), Loaded::Ok);
+    const struct {
+      float first;
+      bool unread;
+    } rows[] = {{123, false}, {200, false}, {0, false}, {0, false}, {0, true}};
+    for (int i = 0; i < 5; ++i) {
+      EXPECT_EQ(hyo.element[i][0], rows[i].first) << "row " << i << ", table of " << end << " bytes";
+      EXPECT_EQ(hyo.unread[i], rows[i].unread) << "row " << i << ", table of " << end << " bytes";
+    }
+  }
+}
+
 TEST_F(Plans, AFoodAboveTheFirstHeaderTakesNoLossesAndOneBelowDoes) {
   TestHost host;
   exsonmoload();

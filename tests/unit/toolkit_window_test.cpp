@@ -27,13 +27,15 @@ const pc::Cell& cell(int x, int y) { return pc::screen().at(x, y); }
 std::string from(int column, std::u8string_view text) { return std::string(static_cast<size_t>(column), ' ') + u8(text); }
 uint8_t attr_of(int code) { return static_cast<uint8_t>(coloratr(code) & 0xFF); }
 
-std::vector<pc::Cell> snapshot() {
+std::vector<pc::Cell> cells_of(const pc::Screen& screen) {
   std::vector<pc::Cell> cells;
   for (int y = 0; y < pc::kLines; ++y) {
-    for (int x = 0; x < pc::kColumns; ++x) cells.push_back(cell(x, y));
+    for (int x = 0; x < pc::kColumns; ++x) cells.push_back(screen.at(x, y));
   }
   return cells;
 }
+
+std::vector<pc::Cell> snapshot() { return cells_of(pc::screen()); }
 
 // Every line full of text, with double-width characters at odd and even columns.
 void busy_screen() {
@@ -154,6 +156,35 @@ TEST(ToolkitWindow, WindowOverTheRightHalfOfADoubleWidthCharacterBlanksItsLeftHa
   EXPECT_EQ(snapshot(), before);
   EXPECT_EQ(screen_line(4), from(8, u8"漢         字"));
   EXPECT_EQ(w.buff, nullptr);
+}
+
+// The blanked window as a write of every one of its cells, the changes noted included,
+// over double-width characters cut at either edge and over the screen's borders.
+TEST(ToolkitWindow, BlankingAWindowIsWritingEachOfItsCells) {
+  struct Area {
+    int x1, y1, x2, y2;
+  };
+  const Area areas[] = {{3, 2, 30, 9},   {4, 3, 31, 10},   {6, 1, 68, 25}, {1, 1, 80, 25},
+                        {-3, -2, 5, 4},  {75, 22, 84, 28}, {33, 5, 35, 7}, {62, 12, 64, 20}};
+  for (const Area& a : areas) {
+    Booted m;
+    busy_screen();
+    pc::Screen written = pc::screen();
+    pc::screen().take_changes();
+    written.take_changes();
+    const uint8_t edge = attr_of(36);
+    const uint8_t inside = attr_of(39);
+    for (int y = a.y1; y <= a.y2; ++y) {
+      for (int x = a.x1; x <= a.x2; ++x) {
+        const bool on_edge = x == a.x1 || x == a.x2 || y == a.y1 || y == a.y2;
+        written.put_single(x - 1, y - 1, ' ', on_edge ? edge : inside);
+      }
+    }
+    WINframe(a.x1, a.y1, a.x2, a.y2, kWinNoLines, 39, 36, 0);
+    const std::string where = std::to_string(a.x1) + "," + std::to_string(a.y1);
+    EXPECT_EQ(snapshot(), cells_of(written)) << where;
+    EXPECT_EQ(pc::screen().take_changes(), written.take_changes()) << where;
+  }
 }
 
 TEST(ToolkitWindow, TwoWindowsClosedInReverseOrderLeaveTheScreenAsItWas) {
