@@ -10,6 +10,7 @@
 #include "chumonsho.h"
 #include "heikin.h"
 #include "kijun.h"
+#include "kondatehyo.h"
 #include "settei.h"
 #include "platform/machine.h"
 
@@ -26,6 +27,7 @@ void tukishukei() {
                      {"月グラフ", tukiheikin_graph},
                      {"検索グラフ", kensakuheikin_graph},
                      {"献立グラフ", kondategraph},
+                     {"献立表", kondatehyo},
                      {"終了", nullptr}});
 }
 
