@@ -46,6 +46,7 @@ void settei() {
                    {"ｴﾃﾞｨﾀ設定", editorsettei},
                    {"印刷開始行/列", insatukaisishinki},
                    {"成分表対応", seibunsettei},
+                   {"献立表設定", kondhyosettei},
                    {"終了", nullptr}});
 }
 
