@@ -237,7 +237,11 @@ void title_of(Hyo& hyo) {
   hyo.title = first != nullptr ? month_title(first->yy, first->mm, last->yy, last->mm) : "";
   hyo.title += "給食献立表";
   const std::string meal = meal_of(hyo.rows);
-  if (!meal.empty()) hyo.title += "（" + meal + "）";
+  if (!meal.empty()) {
+    hyo.title += "（";
+    hyo.title += meal;
+    hyo.title += "）";
+  }
 }
 
 void mean_and_kijun(Hyo& hyo) {
@@ -318,8 +322,12 @@ std::string month_title(int yy1, int mm1, int yy2, int mm2) {
     if (era_year(yy2, mm2) != era_year(yy1, mm1)) title += era_year(yy2, mm2);
     title += std::to_string(mm2) + "月";
   }
-  title += "（" + std::to_string(yy1);
-  if (yy2 != yy1) title += "〜" + std::to_string(yy2);
+  title += "（";
+  title += std::to_string(yy1);
+  if (yy2 != yy1) {
+    title += "〜";
+    title += std::to_string(yy2);
+  }
   return title + "年）";
 }
 

@@ -72,6 +72,7 @@ struct Font {
   std::string family;
   std::unordered_map<std::string, double> widths;  // of items at the body size
   std::unordered_map<int, PangoLayout*> layouts;   // by size in tenths of a point
+  std::unordered_map<int, double> line_heights;    // the same
 };
 Font font;
 
@@ -126,6 +127,15 @@ double text_height(const std::string& text, double size, double width) {
   return static_cast<double>(h) / PANGO_SCALE;
 }
 
+double line_height(double size) {
+  const int key = static_cast<int>(size * 10 + 0.5);
+  auto found = font.line_heights.find(key);
+  if (found != font.line_heights.end()) return found->second;
+  const double h = text_height("0", size, -1);
+  font.line_heights.emplace(key, h);
+  return h;
+}
+
 double item_width(const std::string& item) {
   auto found = font.widths.find(item);
   if (found != font.widths.end()) return found->second;
@@ -161,7 +171,8 @@ struct Cell {
   std::string text;
   PangoAlignment align = PANGO_ALIGN_LEFT;
   const Rgb* ink = &kBlack;
-  double size = 0;  // the row's when 0
+  double size = 0;    // the row's when 0
+  double height = 0;  // of its text, once measured
 };
 
 struct Row {
@@ -176,18 +187,23 @@ double cell_width(const Row& row, int c) { return row.total && c == kHi ? column
 void measure(Row& row, double size) {
   double h = 0;
   for (int c = 0; c < kColumns; ++c) {
-    const Cell& cell = row.cells[c];
-    if (!cell.text.empty())
-      h = std::max(h, text_height(cell.text, cell.size > 0 ? cell.size : size, cell_width(row, c) - 2 * kPad));
+    Cell& cell = row.cells[c];
+    if (cell.size == 0) cell.size = size;
+    if (cell.text.empty()) continue;
+    cell.height = text_height(cell.text, cell.size, cell_width(row, c) - 2 * kPad);
+    h = std::max(h, cell.height);
   }
-  row.height = std::max(h, text_height("0", size, -1)) + 2 * kVPad;
+  row.height = std::max(h, line_height(size)) + 2 * kVPad;
 }
 
 std::string heading_of_figure(const std::string& sjis) {
-  std::string h = u8(sjis);
+  const std::string h = u8(sjis);
   const size_t open = h.find('(');
-  if (open != std::string::npos && open > 0) h.insert(open, "\n");
-  return h;
+  if (open == std::string::npos || open == 0) return h;
+  std::string lines = h.substr(0, open);
+  lines += '\n';
+  lines.append(h, open);
+  return lines;
 }
 
 Row heading_row(const Hyo& hyo) {
@@ -229,7 +245,11 @@ Row plan_row(const Gyo& g, bool with_month) {
   return row;
 }
 
-std::string mean_label(const Hyo& hyo) { return "平均（" + std::to_string(hyo.rows.size()) + "回）"; }
+std::string mean_label(const Hyo& hyo) {
+  std::string label = "平均（";
+  label += std::to_string(hyo.rows.size());
+  return label + "回）";
+}
 
 // The mean and beneath it the standard: a label over the columns before the figures, then
 // the four figures.
@@ -240,7 +260,9 @@ Row total_row(const Hyo& hyo) {
   row.cells[kHi].text = u8(mean_label(hyo) + (kijun ? "\n基準（１食）" : ""));
   row.cells[kHi].align = PANGO_ALIGN_RIGHT;
   for (int i = 0; i < kFigures; ++i) {
-    row.cells[kFigure0 + i].text = u8(hyo.mean[i] + (kijun ? "\n" + hyo.kijun[i] : ""));
+    std::string text = hyo.mean[i];
+    if (kijun) text += '\n' + hyo.kijun[i];
+    row.cells[kFigure0 + i].text = u8(text);
     row.cells[kFigure0 + i].align = PANGO_ALIGN_RIGHT;
   }
   measure(row, kBodySize);
@@ -283,7 +305,7 @@ Sheet sheet_of(const Hyo& hyo) {
   for (const std::string& n : hyo.notes) s.footer.push_back(u8(n));
   if (hyo.credit) s.credit = u8(kCredit);
   for (const std::string& line : s.footer) s.footer_height += text_height(line, kNoteSize, notes_width());
-  s.footer_height = std::max(s.footer_height, text_height("0", kNoteSize, -1)) + 4;
+  s.footer_height = std::max(s.footer_height, line_height(kNoteSize)) + 4;
   s.heading = heading_row(hyo);
   const bool with_month = spans_months(hyo);
   for (const Gyo& g : hyo.rows) s.rows.push_back(plan_row(g, with_month));
@@ -316,7 +338,7 @@ void show(cairo_t* cr, const std::string& text, double size, double x, double y,
 
 // Cells centred in their height; a label of a total row runs over the columns before the
 // figures.
-void draw_row(cairo_t* cr, const Row& row, double y, double size, bool heading) {
+void draw_row(cairo_t* cr, const Row& row, double y, bool heading) {
   const bool total = row.total;
   for (int c = 0; c < kColumns; ++c) {
     if (total && c > kHi && c < kFigure0) continue;
@@ -327,9 +349,7 @@ void draw_row(cairo_t* cr, const Row& row, double y, double size, bool heading) 
     else if (c >= kAkaCol && c < kFigure0) fill(cr, x, y, w, row.height, kCellTint[c - kAkaCol]);
     const Cell& cell = row.cells[c];
     if (!cell.text.empty()) {
-      const double sz = cell.size > 0 ? cell.size : size;
-      const double h = text_height(cell.text, sz, w - 2 * kPad);
-      show(cr, cell.text, sz, x + kPad, y + (row.height - h) / 2, w - 2 * kPad, cell.align, *cell.ink);
+      show(cr, cell.text, cell.size, x + kPad, y + (row.height - cell.height) / 2, w - 2 * kPad, cell.align, *cell.ink);
     }
     line(cr, x, y, x, y + row.height, 0.5);
   }
@@ -343,19 +363,19 @@ void draw_page(cairo_t* cr, const Sheet& s, size_t n) {
   show(cr, s.title, kTitleSize, kMargin, kMargin, table_width(), PANGO_ALIGN_CENTER);
   if (!s.kitchen.empty()) show(cr, s.kitchen, kKitchenSize, kMargin, kMargin + 5, table_width() / 3, PANGO_ALIGN_LEFT);
   const std::string per_serving = u8(kPerServing);
-  show(cr, per_serving, kNoteSize, kMargin + table_width() * 2 / 3, kMargin + kTitleHeight - 2 - text_height(per_serving, kNoteSize, -1),
+  show(cr, per_serving, kNoteSize, kMargin + table_width() * 2 / 3, kMargin + kTitleHeight - 2 - line_height(kNoteSize),
        table_width() / 3, PANGO_ALIGN_RIGHT);
   const double top = kMargin + kTitleHeight;
   double y = top;
-  draw_row(cr, s.heading, y, kHeadSize, true);
+  draw_row(cr, s.heading, y, true);
   y += s.heading.height;
   for (size_t i : s.pages[n]) {
-    draw_row(cr, s.rows[i], y, kBodySize, false);
+    draw_row(cr, s.rows[i], y, false);
     y += s.rows[i].height;
   }
   if (n + 1 == s.pages.size()) {
     for (const Row& r : s.totals) {
-      draw_row(cr, r, y, kBodySize, false);
+      draw_row(cr, r, y, false);
       y += r.height;
     }
   }
@@ -371,7 +391,7 @@ void draw_page(cairo_t* cr, const Sheet& s, size_t n) {
     fy += text_height(f, kNoteSize, notes_width());
   }
   const std::string number = std::to_string(n + 1) + "/" + std::to_string(s.pages.size());
-  const double last_line = kPageHeight - kMargin - text_height(number, kNoteSize, -1);
+  const double last_line = kPageHeight - kMargin - line_height(kNoteSize);
   show(cr, number, kNoteSize, right - kNumberWidth, last_line, kNumberWidth, PANGO_ALIGN_RIGHT);
   if (!s.credit.empty()) {
     const double x = kMargin + notes_width();
@@ -439,6 +459,9 @@ bool open_font(std::string& error) {
     error = file + u8("はフォントとして読めません");
     return false;
   }
+  // Current for cairo's and pango's own look-ups too, which would otherwise read the
+  // machine's whole font configuration first.
+  FcConfigSetCurrent(config);
   font.map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
   pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(font.map), config);
   FcConfigDestroy(config);
@@ -458,7 +481,8 @@ std::string png_path(const std::string& pdf_path, int n) {
   std::string stem = pdf_path;
   const size_t dot = stem.rfind('.');
   if (dot != std::string::npos && stem.find('/', dot) == std::string::npos) stem.resize(dot);
-  return stem + (n == 1 ? "" : "-" + std::to_string(n)) + ".png";
+  if (n > 1) stem += '-' + std::to_string(n);
+  return stem + ".png";
 }
 
 bool write_pdf(const Hyo& hyo, const std::string& path, bool png, std::string& error) {
@@ -474,6 +498,7 @@ void close_font() {
   for (auto& [size, l] : font.layouts) g_object_unref(l);
   font.layouts.clear();
   font.widths.clear();
+  font.line_heights.clear();
   if (font.context != nullptr) g_object_unref(font.context);
   if (font.map != nullptr) g_object_unref(font.map);
   font = Font();

@@ -769,7 +769,9 @@ std::string next_printout_path(const std::vector<std::string>& parts, std::strin
   if (::mkdir(kPrintFolder, 0777) != 0 && errno != EEXIST) return {};
   std::string label;
   for (const std::string& part : parts) {
-    if (!part.empty()) label += "-" + file_name_part(part);
+    if (part.empty()) continue;
+    label += '-';
+    label += file_name_part(part);
   }
   const std::string stem = printer_job_stem();
   const std::vector<bool> taken = taken_job_numbers(stem);
