@@ -30,12 +30,11 @@ constexpr double kPngDpi = 150;
 constexpr double kTitleSize = 16;
 constexpr double kKitchenSize = 11;
 constexpr double kHeadSize = 8.5;
+constexpr double kFigureHeadSize = 7;
 constexpr double kBodySize = 8.5;
 constexpr double kNoteSize = 8;
 constexpr double kPad = 2.2;   // left and right of a cell
 constexpr double kVPad = 1.1;  // above and below
-constexpr double kLineSpacing = 1.0;
-constexpr double kFigureHeadSize = 7;
 constexpr double kTitleHeight = 22;
 constexpr double kNumberWidth = 40;
 
@@ -46,6 +45,7 @@ struct Rgb {
   double r, g, b;
 };
 constexpr Rgb kBlack = {0, 0, 0};
+constexpr Rgb kWhite = {1, 1, 1};
 constexpr Rgb kHeadGrey = {0.90, 0.90, 0.90};
 constexpr Rgb kHeadTint[kIroMax] = {{0.96, 0.76, 0.76}, {0.99, 0.92, 0.58}, {0.76, 0.89, 0.72}};
 constexpr Rgb kCellTint[kIroMax] = {{0.995, 0.955, 0.955}, {1.0, 0.985, 0.91}, {0.955, 0.98, 0.945}};
@@ -53,7 +53,8 @@ constexpr Rgb kSunday = {0.80, 0.10, 0.10};
 constexpr Rgb kSaturday = {0.10, 0.25, 0.75};
 constexpr Rgb kMeanShade = {0.95, 0.95, 0.95};
 
-const char* const kIroHeadings[kIroMax] = {"赤\n（からだをつくる）", "黄\n（エネルギーになる）", "緑\n（からだの調子をととのえる）"};
+const char* const kIroHeadings[kIroMax] = {"赤\n（からだをつくる）", "黄\n（エネルギーになる）",
+                                           "緑\n（からだの調子をととのえる）"};
 
 double column_x(int c) {
   double x = kMargin;
@@ -66,13 +67,18 @@ double notes_width() { return table_width() * 0.62; }
 
 std::string u8(std::string_view sjis) { return pc::sjis_to_utf8(sjis); }
 
+// A text of one size shaped once: the page draws the same names day after day.
+struct Piece {
+  PangoLayout* layout = nullptr;
+  double width = 0;
+  double height = 0;
+};
+
 struct Font {
   PangoFontMap* map = nullptr;
   PangoContext* context = nullptr;
   std::string family;
-  std::unordered_map<std::string, double> widths;  // of items at the body size
-  std::unordered_map<int, PangoLayout*> layouts;   // by size in tenths of a point
-  std::unordered_map<int, double> line_heights;    // the same
+  std::unordered_map<std::string, Piece> pieces;  // by size in tenths of a point and text
 };
 Font font;
 
@@ -91,89 +97,99 @@ std::string font_file() {
   return file.empty() ? printer::font_file("IPAGothic", printer::kIpaGothicFile) : file;
 }
 
-PangoLayout* layout_of(double size) {
-  const int key = static_cast<int>(size * 10 + 0.5);
-  auto found = font.layouts.find(key);
-  if (found != font.layouts.end()) return found->second;
+const Piece& piece(const std::string& text, double size) {
+  const int tenths = static_cast<int>(size * 10 + 0.5);
+  std::string key = std::to_string(tenths);
+  key += '\x01';
+  key += text;
+  auto found = font.pieces.find(key);
+  if (found != font.pieces.end()) return found->second;
   PangoLayout* l = pango_layout_new(font.context);
   PangoFontDescription* d = pango_font_description_new();
   pango_font_description_set_family(d, font.family.c_str());
   pango_font_description_set_absolute_size(d, size * PANGO_SCALE);
   pango_layout_set_font_description(l, d);
   pango_font_description_free(d);
-  pango_layout_set_wrap(l, PANGO_WRAP_WORD_CHAR);
-  pango_layout_set_line_spacing(l, kLineSpacing);
-  font.layouts.emplace(key, l);
-  return l;
-}
-
-PangoLayout* set_text(const std::string& text, double size, double width, PangoAlignment align) {
-  PangoLayout* l = layout_of(size);
   pango_layout_set_text(l, text.data(), static_cast<int>(text.size()));
-  pango_layout_set_width(l, width > 0 ? static_cast<int>(width * PANGO_SCALE) : -1);
-  pango_layout_set_alignment(l, align);
-  return l;
-}
-
-double text_width(const std::string& text, double size) {
   int w = 0, h = 0;
-  pango_layout_get_size(set_text(text, size, -1, PANGO_ALIGN_LEFT), &w, &h);
-  return static_cast<double>(w) / PANGO_SCALE;
+  pango_layout_get_size(l, &w, &h);
+  const Piece p{l, static_cast<double>(w) / PANGO_SCALE, static_cast<double>(h) / PANGO_SCALE};
+  return font.pieces.emplace(std::move(key), p).first->second;
 }
 
-double text_height(const std::string& text, double size, double width) {
-  int w = 0, h = 0;
-  pango_layout_get_size(set_text(text, size, width, PANGO_ALIGN_LEFT), &w, &h);
-  return static_cast<double>(h) / PANGO_SCALE;
-}
+double line_height(double size) { return piece("0", size).height; }
 
-double line_height(double size) {
-  const int key = static_cast<int>(size * 10 + 0.5);
-  auto found = font.line_heights.find(key);
-  if (found != font.line_heights.end()) return found->second;
-  const double h = text_height("0", size, -1);
-  font.line_heights.emplace(key, h);
-  return h;
-}
+size_t utf8_length(unsigned char lead) { return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4; }
 
-double item_width(const std::string& item) {
-  auto found = font.widths.find(item);
-  if (found != font.widths.end()) return found->second;
-  const double w = text_width(item, kBodySize);
-  font.widths.emplace(item, w);
-  return w;
-}
-
-// Whole items a line, so that no name breaks where a line has room for it; an item wider
-// than the cell stands alone and wraps inside it.
-std::string packed(const std::vector<std::string>& items, const std::string& sep, double width) {
-  std::string text;
+// A text wider than width in parts that fit, cut between characters.
+std::vector<std::string> fitted(const std::string& text, double size, double width) {
+  std::vector<std::string> parts(1);
   double used = 0;
-  const double sep_width = item_width(sep);
-  for (const std::string& sjis : items) {
-    const std::string item = u8(sjis);
-    const double w = item_width(item);
-    if (used > 0 && used + sep_width + w <= width) {
-      text += sep + item;
-      used += sep_width + w;
-      continue;
+  for (size_t i = 0; i < text.size();) {
+    const std::string ch = text.substr(i, utf8_length(static_cast<unsigned char>(text[i])));
+    i += ch.size();
+    const double w = piece(ch, size).width;
+    if (used + w > width && !parts.back().empty()) {
+      parts.emplace_back();
+      used = 0;
     }
-    if (used > 0) text += '\n';
-    text += item;
-    used = w;
+    parts.back() += ch;
+    used += w;
   }
-  return text;
+  return parts;
 }
 
-double inner(int c) { return kWidths[c] - 2 * kPad; }
+// One line of a cell: its items, drawn with the cell's separator between them.
+struct Line {
+  std::vector<std::string> items;
+  double width = 0;
+};
 
 struct Cell {
-  std::string text;
+  std::vector<Line> lines;
+  std::string sep;
   PangoAlignment align = PANGO_ALIGN_LEFT;
   const Rgb* ink = &kBlack;
-  double size = 0;    // the row's when 0
-  double height = 0;  // of its text, once measured
+  double size = kBodySize;
 };
+
+// Whole items a line, so that no name breaks where a line has room for it; an item wider
+// than the line is cut between characters.
+std::vector<Line> packed(const std::vector<std::string>& items, const std::string& sep, double size, double width) {
+  std::vector<Line> lines;
+  const double sep_width = piece(sep, size).width;
+  for (const std::string& item : items) {
+    const double w = piece(item, size).width;
+    if (!lines.empty() && !lines.back().items.empty() && lines.back().width + sep_width + w <= width) {
+      lines.back().items.push_back(item);
+      lines.back().width += sep_width + w;
+      continue;
+    }
+    if (w <= width) {
+      lines.push_back({{item}, w});
+      continue;
+    }
+    for (const std::string& part : fitted(item, size, width)) lines.push_back({{part}, piece(part, size).width});
+  }
+  return lines;
+}
+
+std::vector<std::string> in_utf8(const std::vector<std::string>& sjis) {
+  std::vector<std::string> out;
+  for (const std::string& s : sjis) out.push_back(u8(s));
+  return out;
+}
+
+// The lines of a text (UTF-8) that breaks at its line ends.
+std::vector<std::string> text_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t start = 0;;) {
+    const size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    if (end == std::string::npos) return lines;
+    start = end + 1;
+  }
+}
 
 struct Row {
   std::array<Cell, kColumns> cells;
@@ -184,16 +200,29 @@ struct Row {
 // A total row's label is spanned over the columns before the figures, which it leaves empty.
 double cell_width(const Row& row, int c) { return row.total && c == kHi ? column_x(kFigure0) - kMargin : kWidths[c]; }
 
-void measure(Row& row, double size) {
-  double h = 0;
-  for (int c = 0; c < kColumns; ++c) {
-    Cell& cell = row.cells[c];
-    if (cell.size == 0) cell.size = size;
-    if (cell.text.empty()) continue;
-    cell.height = text_height(cell.text, cell.size, cell_width(row, c) - 2 * kPad);
-    h = std::max(h, cell.height);
+void set_text(Row& row, int c, const std::string& utf8, PangoAlignment align, double size = kBodySize) {
+  Cell& cell = row.cells[c];
+  cell.align = align;
+  cell.size = size;
+  cell.lines.clear();
+  if (utf8.empty()) return;
+  for (const std::string& line : text_lines(utf8)) {
+    for (Line& l : packed({line}, "", size, cell_width(row, c) - 2 * kPad)) cell.lines.push_back(std::move(l));
   }
-  row.height = std::max(h, line_height(size)) + 2 * kVPad;
+}
+
+void set_items(Row& row, int c, const std::vector<std::string>& utf8, const std::string& sep) {
+  Cell& cell = row.cells[c];
+  cell.sep = sep;
+  cell.lines = packed(utf8, sep, cell.size, cell_width(row, c) - 2 * kPad);
+}
+
+double text_height(const Cell& c) { return static_cast<double>(c.lines.size()) * line_height(c.size); }
+
+void measure(Row& row, double size) {
+  double h = line_height(size);
+  for (const Cell& c : row.cells) h = std::max(h, text_height(c));
+  row.height = h + 2 * kVPad;
 }
 
 std::string heading_of_figure(const std::string& sjis) {
@@ -208,15 +237,13 @@ std::string heading_of_figure(const std::string& sjis) {
 
 Row heading_row(const Hyo& hyo) {
   Row row;
-  row.cells[kHi].text = u8("日");
-  row.cells[kYou].text = u8("曜");
-  row.cells[kKondate].text = u8("献立名");
-  for (int i = 0; i < kIroMax; ++i) row.cells[kAkaCol + i].text = u8(kIroHeadings[i]);
+  set_text(row, kHi, u8("日"), PANGO_ALIGN_CENTER, kHeadSize);
+  set_text(row, kYou, u8("曜"), PANGO_ALIGN_CENTER, kHeadSize);
+  set_text(row, kKondate, u8("献立名"), PANGO_ALIGN_CENTER, kHeadSize);
+  for (int i = 0; i < kIroMax; ++i) set_text(row, kAkaCol + i, u8(kIroHeadings[i]), PANGO_ALIGN_CENTER, kHeadSize);
   for (int i = 0; i < kFigures; ++i) {
-    row.cells[kFigure0 + i].text = heading_of_figure(hyo.figures[i].heading);
-    row.cells[kFigure0 + i].size = kFigureHeadSize;
+    set_text(row, kFigure0 + i, heading_of_figure(hyo.figures[i].heading), PANGO_ALIGN_CENTER, kFigureHeadSize);
   }
-  for (Cell& c : row.cells) c.align = PANGO_ALIGN_CENTER;
   measure(row, kHeadSize);
   return row;
 }
@@ -228,19 +255,23 @@ bool spans_months(const Hyo& hyo) {
   return false;
 }
 
+std::string day_text(const Gyo& g, bool with_month) {
+  if (g.dd == 0) return {};
+  if (!with_month) return std::to_string(g.dd);
+  std::string text = std::to_string(g.mm);
+  text += '/';
+  return text + std::to_string(g.dd);
+}
+
 Row plan_row(const Gyo& g, bool with_month) {
   Row row;
-  if (g.dd > 0) row.cells[kHi].text = with_month ? std::to_string(g.mm) + "/" + std::to_string(g.dd) : std::to_string(g.dd);
-  row.cells[kYou].text = u8(g.you);
-  row.cells[kHi].align = row.cells[kYou].align = PANGO_ALIGN_CENTER;
+  set_text(row, kHi, day_text(g, with_month), PANGO_ALIGN_CENTER);
+  set_text(row, kYou, u8(g.you), PANGO_ALIGN_CENTER);
   if (g.you == "日") row.cells[kYou].ink = &kSunday;
   if (g.you == "土") row.cells[kYou].ink = &kSaturday;
-  row.cells[kKondate].text = packed(g.ryori, u8("　"), inner(kKondate));
-  for (int i = 0; i < kIroMax; ++i) row.cells[kAkaCol + i].text = packed(g.zairyo[i], u8("･"), inner(kAkaCol + i));
-  for (int i = 0; i < kFigures; ++i) {
-    row.cells[kFigure0 + i].text = u8(g.texts[i]);
-    row.cells[kFigure0 + i].align = PANGO_ALIGN_RIGHT;
-  }
+  set_items(row, kKondate, in_utf8(g.ryori), u8("　"));
+  for (int i = 0; i < kIroMax; ++i) set_items(row, kAkaCol + i, in_utf8(g.zairyo[i]), u8("･"));
+  for (int i = 0; i < kFigures; ++i) set_text(row, kFigure0 + i, u8(g.texts[i]), PANGO_ALIGN_RIGHT);
   measure(row, kBodySize);
   return row;
 }
@@ -257,34 +288,29 @@ Row total_row(const Hyo& hyo) {
   const bool kijun = !hyo.kijun[0].empty();
   Row row;
   row.total = true;
-  row.cells[kHi].text = u8(mean_label(hyo) + (kijun ? "\n基準（１食）" : ""));
-  row.cells[kHi].align = PANGO_ALIGN_RIGHT;
+  set_text(row, kHi, u8(mean_label(hyo) + (kijun ? "\n基準（１食）" : "")), PANGO_ALIGN_RIGHT);
   for (int i = 0; i < kFigures; ++i) {
     std::string text = hyo.mean[i];
     if (kijun) text += '\n' + hyo.kijun[i];
-    row.cells[kFigure0 + i].text = u8(text);
-    row.cells[kFigure0 + i].align = PANGO_ALIGN_RIGHT;
+    set_text(row, kFigure0 + i, u8(text), PANGO_ALIGN_RIGHT);
   }
   measure(row, kBodySize);
   return row;
 }
 
 struct Sheet {
-  std::string kitchen, title;
-  std::vector<std::string> footer;  // the notes
-  std::string credit;
+  std::string kitchen, title, credit;
+  std::vector<std::string> notes;  // a line each, cut to the notes' width
   Row heading;
   std::vector<Row> rows;
-  std::vector<Row> totals;
+  Row total;
   double footer_height = 0;
-  std::vector<std::vector<size_t>> pages;  // the rows of each page; the totals end the last
+  std::vector<std::vector<size_t>> pages;  // the rows of each page; the total ends the last
 };
 
 void paginate(Sheet& s) {
   const double top = kMargin + kTitleHeight + s.heading.height;
   const double bottom = kPageHeight - kMargin - s.footer_height;
-  double totals = 0;
-  for (const Row& r : s.totals) totals += r.height;
   s.pages.assign(1, {});
   double y = top;
   for (size_t i = 0; i < s.rows.size(); ++i) {
@@ -295,21 +321,22 @@ void paginate(Sheet& s) {
     s.pages.back().push_back(i);
     y += s.rows[i].height;
   }
-  if (y + totals > bottom) s.pages.emplace_back();
+  if (y + s.total.height > bottom) s.pages.emplace_back();
 }
 
 Sheet sheet_of(const Hyo& hyo) {
   Sheet s;
   s.kitchen = u8(hyo.kitchen);
   s.title = u8(hyo.title);
-  for (const std::string& n : hyo.notes) s.footer.push_back(u8(n));
+  for (const std::string& note : hyo.notes) {
+    for (const Line& l : packed({u8(note)}, "", kNoteSize, notes_width())) s.notes.push_back(l.items.front());
+  }
   if (hyo.credit) s.credit = u8(kCredit);
-  for (const std::string& line : s.footer) s.footer_height += text_height(line, kNoteSize, notes_width());
-  s.footer_height = std::max(s.footer_height, line_height(kNoteSize)) + 4;
+  s.footer_height = static_cast<double>(std::max<size_t>(s.notes.size(), 1)) * line_height(kNoteSize) + 4;
   s.heading = heading_row(hyo);
   const bool with_month = spans_months(hyo);
   for (const Gyo& g : hyo.rows) s.rows.push_back(plan_row(g, with_month));
-  s.totals.push_back(total_row(hyo));
+  s.total = total_row(hyo);
   paginate(s);
   return s;
 }
@@ -320,82 +347,116 @@ void fill(cairo_t* cr, double x, double y, double w, double h, const Rgb& c) {
   cairo_fill(cr);
 }
 
-void line(cairo_t* cr, double x1, double y1, double x2, double y2, double width) {
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_set_line_width(cr, width);
-  cairo_move_to(cr, x1, y1);
-  cairo_line_to(cr, x2, y2);
-  cairo_stroke(cr);
-}
-
-void show(cairo_t* cr, const std::string& text, double size, double x, double y, double width, PangoAlignment align,
-          const Rgb& ink = kBlack) {
-  PangoLayout* l = set_text(text, size, width, align);
-  cairo_set_source_rgb(cr, ink.r, ink.g, ink.b);
+void show(cairo_t* cr, const Piece& p, double x, double y) {
   cairo_move_to(cr, x, y);
-  pango_cairo_show_layout(cr, l);
+  pango_cairo_show_layout(cr, p.layout);
 }
 
-// Cells centred in their height; a label of a total row runs over the columns before the
-// figures.
-void draw_row(cairo_t* cr, const Row& row, double y, bool heading) {
-  const bool total = row.total;
-  for (int c = 0; c < kColumns; ++c) {
-    if (total && c > kHi && c < kFigure0) continue;
-    const double x = column_x(c);
-    const double w = cell_width(row, c);
-    if (heading) fill(cr, x, y, w, row.height, c >= kAkaCol && c < kFigure0 ? kHeadTint[c - kAkaCol] : kHeadGrey);
-    else if (total) fill(cr, x, y, w, row.height, kMeanShade);
-    else if (c >= kAkaCol && c < kFigure0) fill(cr, x, y, w, row.height, kCellTint[c - kAkaCol]);
-    const Cell& cell = row.cells[c];
-    if (!cell.text.empty()) {
-      show(cr, cell.text, cell.size, x + kPad, y + (row.height - cell.height) / 2, w - 2 * kPad, cell.align, *cell.ink);
+// A text of one line placed in the width from x by the alignment.
+void show_in(cairo_t* cr, const std::string& text, double size, double x, double y, double width, PangoAlignment align) {
+  const Piece& p = piece(text, size);
+  const double free = width - p.width;
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  show(cr, p, x + (align == PANGO_ALIGN_CENTER ? free / 2 : align == PANGO_ALIGN_RIGHT ? free : 0), y);
+}
+
+// A line is drawn as one text: fewer, longer runs of glyphs make the PDF quicker.
+void draw_cell(cairo_t* cr, const Cell& cell, double x, double y, double w, double h) {
+  const double pitch = line_height(cell.size);
+  double ly = y + (h - text_height(cell)) / 2;
+  cairo_set_source_rgb(cr, cell.ink->r, cell.ink->g, cell.ink->b);
+  for (const Line& line : cell.lines) {
+    std::string text = line.items.front();
+    for (size_t i = 1; i < line.items.size(); ++i) {
+      text += cell.sep;
+      text += line.items[i];
     }
-    line(cr, x, y, x, y + row.height, 0.5);
+    const Piece& p = piece(text, cell.size);
+    const double free = w - 2 * kPad - p.width;
+    show(cr, p, x + kPad + (cell.align == PANGO_ALIGN_CENTER ? free / 2 : cell.align == PANGO_ALIGN_RIGHT ? free : 0), ly);
+    ly += pitch;
   }
-  line(cr, kMargin, y + row.height, kMargin + table_width(), y + row.height, 0.5);
+}
+
+// Cells centred in their height; a total row's label runs over the columns before the
+// figures. The text only: the page's fills and rules go in a few long paths, which a PDF
+// viewer and cairo both handle far quicker than a rectangle and two rules a cell.
+void draw_row(cairo_t* cr, const Row& row, double y) {
+  for (int c = 0; c < kColumns; ++c) {
+    if (row.total && c > kHi && c < kFigure0) continue;
+    draw_cell(cr, row.cells[c], column_x(c), y, cell_width(row, c), row.height);
+  }
+}
+
+void fill_columns(cairo_t* cr, const Rgb* tints, double y, double h) {
+  for (int i = 0; i < kIroMax; ++i) fill(cr, column_x(kAkaCol + i), y, kWidths[kAkaCol + i], h, tints[i]);
+}
+
+// The rules of a page whose table runs from top to bottom, its rows (the heading first)
+// ending at the given heights; the total row, when there, ends it.
+void draw_rules(cairo_t* cr, const Sheet& s, const std::vector<double>& row_ends, double total_top, double top,
+                double bottom) {
+  const double right = kMargin + table_width();
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_set_line_width(cr, 0.5);
+  for (int c = 1; c < kColumns; ++c) {
+    cairo_move_to(cr, column_x(c), top);
+    cairo_line_to(cr, column_x(c), c < kFigure0 ? total_top : bottom);
+  }
+  for (double y : row_ends) {
+    cairo_move_to(cr, kMargin, y);
+    cairo_line_to(cr, right, y);
+  }
+  cairo_stroke(cr);
+  cairo_set_line_width(cr, 1.0);
+  cairo_move_to(cr, kMargin, top + s.heading.height);
+  cairo_line_to(cr, right, top + s.heading.height);
+  cairo_stroke(cr);
+  cairo_set_line_width(cr, 1.2);
+  cairo_rectangle(cr, kMargin, top, table_width(), bottom - top);
+  cairo_stroke(cr);
 }
 
 void draw_page(cairo_t* cr, const Sheet& s, size_t n) {
   pango_cairo_update_context(cr, font.context);
-  for (auto& [size, l] : font.layouts) pango_layout_context_changed(l);
-  fill(cr, 0, 0, kPageWidth, kPageHeight, {1, 1, 1});
-  show(cr, s.title, kTitleSize, kMargin, kMargin, table_width(), PANGO_ALIGN_CENTER);
-  if (!s.kitchen.empty()) show(cr, s.kitchen, kKitchenSize, kMargin, kMargin + 5, table_width() / 3, PANGO_ALIGN_LEFT);
-  const std::string per_serving = u8(kPerServing);
-  show(cr, per_serving, kNoteSize, kMargin + table_width() * 2 / 3, kMargin + kTitleHeight - 2 - line_height(kNoteSize),
-       table_width() / 3, PANGO_ALIGN_RIGHT);
-  const double top = kMargin + kTitleHeight;
-  double y = top;
-  draw_row(cr, s.heading, y, true);
-  y += s.heading.height;
-  for (size_t i : s.pages[n]) {
-    draw_row(cr, s.rows[i], y, false);
-    y += s.rows[i].height;
-  }
-  if (n + 1 == s.pages.size()) {
-    for (const Row& r : s.totals) {
-      draw_row(cr, r, y, false);
-      y += r.height;
-    }
-  }
+  fill(cr, 0, 0, kPageWidth, kPageHeight, kWhite);
   const double right = kMargin + table_width();
-  line(cr, right, top, right, y, 0.5);
-  cairo_set_line_width(cr, 1.2);
-  cairo_rectangle(cr, kMargin, top, table_width(), y - top);
-  cairo_stroke(cr);
-  line(cr, kMargin, top + s.heading.height, right, top + s.heading.height, 1.0);
-  double fy = kPageHeight - kMargin - s.footer_height + 4;
-  for (const std::string& f : s.footer) {
-    show(cr, f, kNoteSize, kMargin, fy, notes_width(), PANGO_ALIGN_LEFT);
-    fy += text_height(f, kNoteSize, notes_width());
+  show_in(cr, s.title, kTitleSize, kMargin, kMargin, table_width(), PANGO_ALIGN_CENTER);
+  if (!s.kitchen.empty()) show_in(cr, s.kitchen, kKitchenSize, kMargin, kMargin + 5, table_width(), PANGO_ALIGN_LEFT);
+  show_in(cr, u8(kPerServing), kNoteSize, kMargin, kMargin + kTitleHeight - 2 - line_height(kNoteSize), table_width(),
+          PANGO_ALIGN_RIGHT);
+  const double top = kMargin + kTitleHeight;
+  const bool last = n + 1 == s.pages.size();
+  double rows_height = 0;
+  for (size_t i : s.pages[n]) rows_height += s.rows[i].height;
+  const double body = top + s.heading.height;
+  const double total_top = body + rows_height;
+  const double bottom = total_top + (last ? s.total.height : 0);
+  fill(cr, kMargin, top, table_width(), s.heading.height, kHeadGrey);
+  fill_columns(cr, kHeadTint, top, s.heading.height);
+  fill_columns(cr, kCellTint, body, rows_height);
+  if (last) fill(cr, kMargin, total_top, table_width(), s.total.height, kMeanShade);
+  std::vector<double> row_ends;
+  draw_row(cr, s.heading, top);
+  double y = body;
+  for (size_t i : s.pages[n]) {
+    draw_row(cr, s.rows[i], y);
+    y += s.rows[i].height;
+    row_ends.push_back(y);
   }
-  const std::string number = std::to_string(n + 1) + "/" + std::to_string(s.pages.size());
+  if (last) draw_row(cr, s.total, y);
+  draw_rules(cr, s, row_ends, last ? total_top : bottom, top, bottom);
+  double fy = kPageHeight - kMargin - s.footer_height + 4;
+  for (const std::string& note : s.notes) {
+    show_in(cr, note, kNoteSize, kMargin, fy, notes_width(), PANGO_ALIGN_LEFT);
+    fy += line_height(kNoteSize);
+  }
   const double last_line = kPageHeight - kMargin - line_height(kNoteSize);
-  show(cr, number, kNoteSize, right - kNumberWidth, last_line, kNumberWidth, PANGO_ALIGN_RIGHT);
+  const std::string number = std::to_string(n + 1) + "/" + std::to_string(s.pages.size());
+  show_in(cr, number, kNoteSize, right - kNumberWidth, last_line, kNumberWidth, PANGO_ALIGN_RIGHT);
   if (!s.credit.empty()) {
     const double x = kMargin + notes_width();
-    show(cr, s.credit, kNoteSize, x, last_line, right - kNumberWidth - x, PANGO_ALIGN_RIGHT);
+    show_in(cr, s.credit, kNoteSize, x, last_line, right - kNumberWidth - x, PANGO_ALIGN_RIGHT);
   }
 }
 
@@ -495,15 +556,11 @@ bool write_pdf(const Hyo& hyo, const std::string& path, bool png, std::string& e
 }
 
 void close_font() {
-  for (auto& [size, l] : font.layouts) g_object_unref(l);
-  font.layouts.clear();
-  font.widths.clear();
-  font.line_heights.clear();
+  for (auto& [key, p] : font.pieces) g_object_unref(p.layout);
+  font.pieces.clear();
   if (font.context != nullptr) g_object_unref(font.context);
   if (font.map != nullptr) g_object_unref(font.map);
   font = Font();
-  cairo_debug_reset_static_data();
-  FcFini();
 }
 
 }  // namespace kondatehyo
