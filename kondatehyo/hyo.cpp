@@ -237,11 +237,17 @@ void title_of(Hyo& hyo) {
   hyo.title = first != nullptr ? month_title(first->yy, first->mm, last->yy, last->mm) : "";
   hyo.title += "給食献立表";
   const std::string meal = meal_of(hyo.rows);
-  if (!meal.empty()) {
-    hyo.title += "（";
-    hyo.title += meal;
-    hyo.title += "）";
+  if (meal.empty()) {
+    for (Gyo& r : hyo.rows) {
+      FixedStr<5> its;
+      ahbout(r.plan[0], its);
+      r.meal = std::string(its);
+    }
+    return;
   }
+  hyo.title += "（";
+  hyo.title += meal;
+  hyo.title += "）";
 }
 
 void mean_and_kijun(Hyo& hyo) {

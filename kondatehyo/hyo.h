@@ -31,6 +31,7 @@ struct Gyo {
   std::string plan;
   int yy = 0, mm = 0, dd = 0;  // 0 for a plan whose name holds no date
   std::string you;             // the weekday
+  std::string meal;            // 朝食, 昼食 or 夕食 when the plans are of several meals
   std::vector<std::string> ryori;
   std::array<std::vector<std::string>, kIroMax> zairyo;
   std::array<float, kFigures> values{};

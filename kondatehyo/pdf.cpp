@@ -269,7 +269,9 @@ Row plan_row(const Gyo& g, bool with_month) {
   set_text(row, kYou, u8(g.you), PANGO_ALIGN_CENTER);
   if (g.you == "日") row.cells[kYou].ink = &kSunday;
   if (g.you == "土") row.cells[kYou].ink = &kSaturday;
-  set_items(row, kKondate, in_utf8(g.ryori), u8("　"));
+  std::vector<std::string> dishes = in_utf8(g.ryori);
+  if (!g.meal.empty()) dishes.insert(dishes.begin(), u8("【" + g.meal + "】"));
+  set_items(row, kKondate, dishes, u8("　"));
   for (int i = 0; i < kIroMax; ++i) set_items(row, kAkaCol + i, in_utf8(g.zairyo[i]), u8("･"));
   for (int i = 0; i < kFigures; ++i) set_text(row, kFigure0 + i, u8(g.texts[i]), PANGO_ALIGN_RIGHT);
   measure(row, kBodySize);

@@ -225,6 +225,18 @@ TEST_F(Kondatehyo, TheOctoberLunchesAreTwentyOneRowsInDateOrderWithTheirWeekdays
   }
 }
 
+TEST_F(Kondatehyo, PlansOfSeveralMealsGoByDateAndMealEachSayingItsMeal) {
+  const kondatehyo::Hyo hyo = table("??2610*");
+  EXPECT_EQ(hyo.title, "令和8年10月（2026年）給食献立表");
+  std::vector<std::string> order;
+  for (const kondatehyo::Gyo& row : hyo.rows) {
+    if (row.dd >= 9 && row.dd <= 13) order.push_back(row.plan + " " + row.meal);
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"HS261009 昼食", "AS261010 朝食", "BS261010 夕食", "AS261011 朝食",
+                                             "BS261011 夕食", "AS261012 朝食", "BS261012 夕食", "HS261013 昼食"}));
+  EXPECT_TRUE(table("HS2610*").rows[0].meal.empty()) << "the title names the one meal";
+}
+
 TEST_F(Kondatehyo, ARowHoldsThePlansDishesAndItsFiguresAsTheCmrHasThem) {
   const kondatehyo::Hyo hyo = table("HS2610*");
   ASSERT_EQ(hyo.rows.size(), 21u);
