@@ -72,17 +72,38 @@ void BM_KondatehyoProcess(benchmark::State& state) {
   state.counters["one_plan_ms"] = one * ms;
 }
 
-// The font set up and its first text shaped, as every run of the program pays it once.
-void BM_FontSetUp(benchmark::State& state) {
-  kondatehyo::Hyo one;
-  one.rows.resize(1);
-  one.rows[0].ryori = {"ごはん"};
-  std::string error;
-  for (auto _ : state) {
-    if (!kondatehyo::open_font(error)) return state.SkipWithError(error.c_str());
-    benchmark::DoNotOptimize(kondatehyo::page_count(one));
-    kondatehyo::close_font();
+// The font set up and its first text shaped, as every run of the program pays it once: in a
+// child forked for each round, where nothing of the font is set up yet, beside a child that
+// only ends.
+double seconds_in_child(bool set_up) {
+  const double start = now_seconds();
+  const pid_t child = fork();
+  if (child == 0) {
+    kondatehyo::Hyo one;
+    one.rows.resize(1);
+    one.rows[0].ryori = {"ごはん"};
+    std::string error;
+    _exit(!set_up || (kondatehyo::open_font(error) && kondatehyo::page_count(one) == 1) ? 0 : 1);
   }
+  int status = -1;
+  if (child > 0) waitpid(child, &status, 0);
+  const double end = now_seconds();
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? end - start : -1;
+}
+
+void BM_FontSetUp(benchmark::State& state) {
+  double floor = 0;
+  for (auto _ : state) {
+    const double none = seconds_in_child(false);
+    const double t = seconds_in_child(true);
+    if (none < 0 || t < 0) {
+      state.SkipWithError("no font");
+      break;
+    }
+    floor += none;
+    state.SetIterationTime(t);
+  }
+  if (!state.error_occurred()) state.counters["fork_ms"] = floor * 1e3 / double(state.iterations());
 }
 
 void BM_Table(benchmark::State& state) {
@@ -109,7 +130,7 @@ void BM_DrawPdf(benchmark::State& state) {
 }
 
 BENCHMARK(BM_KondatehyoProcess)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FontSetUp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FontSetUp)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Table)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawPdf)->Unit(benchmark::kMillisecond);
 

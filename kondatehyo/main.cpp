@@ -55,6 +55,13 @@ void set_data(const std::string& dir) {
 
 }  // namespace
 
+// For a build with LeakSanitizer: pango keeps a reference to the character set fontconfig
+// made of the font (FcFreeTypeQueryAll), which its font map never gives back, whatever the
+// program frees; the stack seen ends in fontconfig, which has no frame pointers.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Nothing of it on standard error, whose first line the program that started this one shows.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+
 int main(int argc, char** argv) {
   Command c;
   if (!parse(argc, argv, c)) {

@@ -25,8 +25,9 @@ bool write_pdf(const Hyo& hyo, const std::string& path, bool png, std::string& e
 // The PNG of page n (1-based) beside path.
 std::string png_path(const std::string& pdf_path, int n);
 
-// Frees the font and the texts shaped in it. The libraries' own caches stay: pango may still
-// be sorting fonts in a thread of its own, and they are reachable until the process ends.
+// Frees the font and the texts shaped in it. The libraries' caches stay, reachable until
+// the process ends: resetting cairo's cost a tenth of the run, and could meet a font that
+// pango, sorting fonts in a thread of its own, still holds.
 void close_font();
 
 }  // namespace kondatehyo
