@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const std::string& note : k.notes) {
       if (!fits(note)) std::abort();
     }
-    pc::File again = fuzz::memory_file(kondhyo_text(k), "r");
+    const std::string text = kondhyo_text(k);
+    pc::File again = fuzz::memory_file(text, "r");
     const Kondhyo back = read_kondhyo(again);
     if (back.name != k.name || back.notes != k.notes) std::abort();
   });
