@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -40,6 +41,18 @@ constexpr double kNumberWidth = 40;
 
 enum Column { kHi, kYou, kKondate, kAkaCol, kKiCol, kMidoriCol, kFigure0, kColumns = kFigure0 + kFigures };
 constexpr double kWidths[kColumns] = {20, 18, 174, 134, 130, 162, 40, 40, 40, 40};
+constexpr int kTexts = kFigure0 - kKondate;  // the columns of dishes and ingredients
+constexpr double kLeast = 80;                // a text column's width at least
+constexpr double kShares[] = {24, 12, 6};    // what one step moves between text columns
+constexpr double kPitches[] = {1.15, 1.1, 1.05, 1.0};  // line pitches tried, in font sizes
+
+// The columns of the sheet being made and drawn: the text columns' widths shared out to its
+// texts, and the pitch of its lines.
+struct Columns {
+  std::array<double, kColumns> width;
+  double pitch = 1.0;
+};
+Columns columns{std::to_array(kWidths)};
 
 struct Rgb {
   double r, g, b;
@@ -58,7 +71,7 @@ const char* const kIroHeadings[kIroMax] = {"赤\n（からだをつくる）", "
 
 double column_x(int c) {
   double x = kMargin;
-  for (int i = 0; i < c; ++i) x += kWidths[i];
+  for (int i = 0; i < c; ++i) x += columns.width[i];
   return x;
 }
 double table_width() { return column_x(kColumns) - kMargin; }
@@ -198,7 +211,9 @@ struct Row {
 };
 
 // A total row's label is spanned over the columns before the figures, which it leaves empty.
-double cell_width(const Row& row, int c) { return row.total && c == kHi ? column_x(kFigure0) - kMargin : kWidths[c]; }
+double cell_width(const Row& row, int c) {
+  return row.total && c == kHi ? column_x(kFigure0) - kMargin : columns.width[c];
+}
 
 void set_text(Row& row, int c, const std::string& utf8, PangoAlignment align, double size = kBodySize) {
   Cell& cell = row.cells[c];
@@ -217,10 +232,12 @@ void set_items(Row& row, int c, const std::vector<std::string>& utf8, const std:
   cell.lines = packed(utf8, sep, cell.size, cell_width(row, c) - 2 * kPad);
 }
 
-double text_height(const Cell& c) { return static_cast<double>(c.lines.size()) * line_height(c.size); }
+double line_pitch(double size) { return line_height(size) * columns.pitch; }
+
+double text_height(const Cell& c) { return static_cast<double>(c.lines.size()) * line_pitch(c.size); }
 
 void measure(Row& row, double size) {
-  double h = line_height(size);
+  double h = line_pitch(size);
   for (const Cell& c : row.cells) h = std::max(h, text_height(c));
   row.height = h + 2 * kVPad;
 }
@@ -263,19 +280,82 @@ std::string day_text(const Gyo& g, bool with_month) {
   return text + std::to_string(g.dd);
 }
 
-Row plan_row(const Gyo& g, bool with_month) {
+// A plan's dishes and its ingredients of the three colours (UTF-8), and what parts them.
+using Texts = std::array<std::vector<std::string>, kTexts>;
+
+Texts texts_of(const Gyo& g) {
+  Texts t;
+  t[0] = in_utf8(g.ryori);
+  if (!g.meal.empty()) t[0].insert(t[0].begin(), u8("【" + g.meal + "】"));
+  for (int i = 0; i < kIroMax; ++i) t[1 + i] = in_utf8(g.zairyo[i]);
+  return t;
+}
+
+const std::string& separator(int text) {
+  static const std::string dishes = u8("　"), ingredients = u8("･");
+  return text == 0 ? dishes : ingredients;
+}
+
+Row plan_row(const Gyo& g, const Texts& texts, bool with_month) {
   Row row;
   set_text(row, kHi, day_text(g, with_month), PANGO_ALIGN_CENTER);
   set_text(row, kYou, u8(g.you), PANGO_ALIGN_CENTER);
   if (g.you == "日") row.cells[kYou].ink = &kSunday;
   if (g.you == "土") row.cells[kYou].ink = &kSaturday;
-  std::vector<std::string> dishes = in_utf8(g.ryori);
-  if (!g.meal.empty()) dishes.insert(dishes.begin(), u8("【" + g.meal + "】"));
-  set_items(row, kKondate, dishes, u8("　"));
-  for (int i = 0; i < kIroMax; ++i) set_items(row, kAkaCol + i, in_utf8(g.zairyo[i]), u8("･"));
+  for (int i = 0; i < kTexts; ++i) set_items(row, kKondate + i, texts[i], separator(i));
   for (int i = 0; i < kFigures; ++i) set_text(row, kFigure0 + i, u8(g.texts[i]), PANGO_ALIGN_RIGHT);
   measure(row, kBodySize);
   return row;
+}
+
+// The lines of the month's texts in text columns of these widths, a row taking its longest.
+size_t lines_of(const std::vector<Texts>& month, const std::array<double, kTexts>& widths) {
+  size_t lines = 0;
+  for (const Texts& t : month) {
+    size_t longest = 1;
+    for (int i = 0; i < kTexts; ++i) {
+      longest = std::max(longest, packed(t[i], separator(i), kBodySize, widths[i] - 2 * kPad).size());
+    }
+    lines += longest;
+  }
+  return lines;
+}
+
+// The text columns' widths, a step moved from one to another while that saves lines, in
+// smaller steps after larger ones; none below its least (kLeast, or its heading's line).
+std::array<double, kTexts> shared_out(const std::vector<Texts>& month) {
+  std::array<double, kTexts> widths, least;
+  for (int i = 0; i < kTexts; ++i) {
+    widths[i] = kWidths[kKondate + i];
+    least[i] = kLeast;
+  }
+  for (int i = 0; i < kIroMax; ++i) {
+    for (const std::string& line : text_lines(u8(kIroHeadings[i]))) {
+      least[1 + i] = std::max(least[1 + i], piece(line, kHeadSize).width + 2 * kPad + 1);
+    }
+  }
+  size_t best = lines_of(month, widths);
+  for (const double share : kShares) {
+    for (bool better = true; better;) {
+      better = false;
+      std::array<double, kTexts> chosen = widths;
+      for (int to = 0; to < kTexts; ++to) {
+        for (int from = 0; from < kTexts; ++from) {
+          if (from == to || widths[from] - share < least[from]) continue;
+          std::array<double, kTexts> trial = widths;
+          trial[to] += share;
+          trial[from] -= share;
+          const size_t lines = lines_of(month, trial);
+          if (lines >= best) continue;
+          best = lines;
+          chosen = trial;
+          better = true;
+        }
+      }
+      widths = chosen;
+    }
+  }
+  return widths;
 }
 
 std::string mean_label(const Hyo& hyo) {
@@ -310,6 +390,12 @@ struct Sheet {
   std::vector<std::vector<size_t>> pages;  // the rows of each page; the total ends the last
 };
 
+void measure_all(Sheet& s) {
+  measure(s.heading, kHeadSize);
+  for (Row& r : s.rows) measure(r, kBodySize);
+  measure(s.total, kBodySize);
+}
+
 void paginate(Sheet& s) {
   const double top = kMargin + kTitleHeight + s.heading.height;
   const double bottom = kPageHeight - kMargin - s.footer_height;
@@ -335,11 +421,23 @@ Sheet sheet_of(const Hyo& hyo) {
   }
   if (hyo.credit) s.credit = u8(kCredit);
   s.footer_height = static_cast<double>(std::max<size_t>(s.notes.size(), 1)) * line_height(kNoteSize) + 4;
+  std::vector<Texts> month;
+  for (const Gyo& g : hyo.rows) month.push_back(texts_of(g));
+  columns = Columns{std::to_array(kWidths)};
+  const std::array<double, kTexts> widths = shared_out(month);
+  std::copy(widths.begin(), widths.end(), columns.width.begin() + kKondate);
   s.heading = heading_row(hyo);
   const bool with_month = spans_months(hyo);
-  for (const Gyo& g : hyo.rows) s.rows.push_back(plan_row(g, with_month));
+  for (size_t i = 0; i < hyo.rows.size(); ++i) s.rows.push_back(plan_row(hyo.rows[i], month[i], with_month));
   s.total = total_row(hyo);
   paginate(s);
+  const size_t pages = s.pages.size();
+  for (const double pitch : kPitches) {
+    columns.pitch = pitch;
+    measure_all(s);
+    paginate(s);
+    if (s.pages.size() <= pages) break;
+  }
   return s;
 }
 
@@ -364,8 +462,8 @@ void show_in(cairo_t* cr, const std::string& text, double size, double x, double
 
 // A line is drawn as one text: fewer, longer runs of glyphs make the PDF quicker.
 void draw_cell(cairo_t* cr, const Cell& cell, double x, double y, double w, double h) {
-  const double pitch = line_height(cell.size);
-  double ly = y + (h - text_height(cell)) / 2;
+  const double pitch = line_pitch(cell.size);
+  double ly = y + (h - text_height(cell)) / 2 + (pitch - line_height(cell.size)) / 2;
   cairo_set_source_rgb(cr, cell.ink->r, cell.ink->g, cell.ink->b);
   for (const Line& line : cell.lines) {
     std::string text = line.items.front();
@@ -391,7 +489,7 @@ void draw_row(cairo_t* cr, const Row& row, double y) {
 }
 
 void fill_columns(cairo_t* cr, const Rgb* tints, double y, double h) {
-  for (int i = 0; i < kIroMax; ++i) fill(cr, column_x(kAkaCol + i), y, kWidths[kAkaCol + i], h, tints[i]);
+  for (int i = 0; i < kIroMax; ++i) fill(cr, column_x(kAkaCol + i), y, columns.width[kAkaCol + i], h, tints[i]);
 }
 
 // The rules of a page whose table runs from top to bottom, its rows (the heading first)
