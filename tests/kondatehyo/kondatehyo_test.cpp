@@ -48,17 +48,30 @@ Outcome run(const std::string& command) {
 
 Outcome kondatehyo(const std::string& args) { return run(std::string(VAXEL_KONDATEHYO) + " " + args); }
 
-// The demo kitchen is built once; every test works on a copy of its own.
-const fs::path& demo() {
-  static const fs::path built = [] {
+// The demo kitchen is built once a process and removed at its end; every test works on a
+// copy of its own.
+class BuiltDemo {
+ public:
+  BuiltDemo() {
     char tmpl[] = "/tmp/kondatehyo-demo-XXXXXX";
-    const fs::path dir = mkdtemp(tmpl);
+    if (mkdtemp(tmpl) == nullptr) std::abort();
+    dir_ = tmpl;
     const std::string command =
-        std::string(VAXEL_MKDEMO) + " " + VAXEL_SOURCE_DIR + "/demo " + (dir / "data").string() + " >/dev/null 2>&1";
+        std::string(VAXEL_MKDEMO) + " " + VAXEL_SOURCE_DIR + "/demo " + (dir_ / "data").string() + " >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0) std::abort();
-    return dir;
-  }();
-  return built;
+  }
+  ~BuiltDemo() { fs::remove_all(dir_); }
+  BuiltDemo(const BuiltDemo&) = delete;
+  BuiltDemo& operator=(const BuiltDemo&) = delete;
+  const fs::path& dir() const { return dir_; }
+
+ private:
+  fs::path dir_;
+};
+
+const fs::path& demo() {
+  static const BuiltDemo built;
+  return built.dir();
 }
 
 class Kondatehyo : public testing::Test {
