@@ -775,6 +775,25 @@ void name_next_printer_job(const std::vector<std::string>& parts) {
   }
 }
 
+std::string next_printout_path(const std::vector<std::string>& parts, std::string_view extension) {
+  if (::mkdir(kPrintFolder, 0777) != 0 && errno != EEXIST) return {};
+  std::string label;
+  for (const std::string& part : parts) {
+    if (part.empty()) continue;
+    label += '-';
+    label += file_name_part(part);
+  }
+  const std::string stem = printer_job_stem();
+  const std::vector<bool> taken = taken_job_numbers(stem);
+  for (int n = 1; n <= kMaxJobsPerSecond; ++n) {
+    if (taken[static_cast<size_t>(n)]) continue;
+    char number[8];
+    std::snprintf(number, sizeof number, "-%03d", n);
+    return stem + number + sjis_to_utf8(label) + std::string(extension);
+  }
+  return {};
+}
+
 std::string file_name_part(std::string_view sjis) {
   std::string out;
   for (size_t i = 0; i < sjis.size(); ++i) {

@@ -151,6 +151,12 @@ constexpr const char* kPrintFolder = "print";
 // open of PRN takes the name; a job opened without one is print/YYYYMMDD-HHMMSS-NNN.prn.
 void name_next_printer_job(const std::vector<std::string>& parts);
 
+// A printout that a program beside this one draws (a PDF): the host path (UTF-8) of
+// print/YYYYMMDD-HHMMSS-NNN-<part>-<part>… + extension under the first number of the
+// second that no job or printout has; the print folder is made when it is missing, and ""
+// returned when it cannot be.
+std::string next_printout_path(const std::vector<std::string>& parts, std::string_view extension);
+
 // A text (Shift-JIS) fit to stand in a file name: ASCII letters and digits, half-width
 // katakana and double-byte characters stay, every other byte becomes "_".
 std::string file_name_part(std::string_view sjis);

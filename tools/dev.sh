@@ -16,10 +16,10 @@ asan_build=${VAXEL_ASAN_BUILD:-$root/build-asan}
 fuzz_build=${VAXEL_FUZZ_BUILD:-$root/build-fuzz}
 run_dir=${VAXEL_RUN_DIR:-$root/run}
 packages=(g++ cmake ninja-build make libgtest-dev libgmock-dev googletest libbenchmark-dev tmux clang
-          libcairo2-dev fonts-ipafont-gothic poppler-utils
+          libcairo2-dev fonts-ipafont-gothic poppler-utils libpango1.0-dev fonts-ipaexfont-gothic
           libclang-rt-14-dev locales pkg-config libzip-dev libexpat1-dev libxlsxwriter-dev zip unzip)
 # What run starts and what they hand work to; the tests and benchmarks wait for test.
-program_targets=(mzorv zorv zorvut kurvex se3 vaxel-print vaxel-import mkdemo)
+program_targets=(mzorv zorv zorvut kurvex se3 vaxel-print vaxel-import vaxel-kondatehyo mkdemo)
 jobs=${VAXEL_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 as_root() {

@@ -19,7 +19,7 @@ make_seeds() {
   mkdir -p "$seeds"/{chumon,misename,bai,kondate,ryo,ryorilist,group,kondatelist,ichinichi,kijun,editor}
   mkdir -p "$seeds"/{ftable,foodname,oldchumon,junjo,cmr,cmrname,heikin,chumonsakusei}
   mkdir -p "$seeds"/{chumongyo,chugyo,klprint,printjob,printer_env,kurvex,se3_sjis,se3_kakimodoshi,journal,seibundat,seibunmap}
-  mkdir -p "$seeds"/{xlsx,csv}
+  mkdir -p "$seeds"/{xlsx,csv,kondhyo,kondatehyo}
   printf 'data\\\r\n' >"$seeds/data_env/relative"
   printf 'A:\\DATA\\\r\n' >"$seeds/data_env/drive"
   printf 'C:\\ZORV\\DATA\\\r\n' >"$seeds/data_env/folder"
@@ -107,6 +107,12 @@ make_seeds() {
     printf '7 04032\r\n12\t01001\t\x83\x41\x83\x7d\t\t\t\r\n'; } >"$seeds/seibundat/lines"
   head -n 8 "$demo/SEIBUN.MAP" 2>/dev/null >"$seeds/seibunmap/demo" || true
   printf 'ENERC_KCAL E\r\n- x\r\nPROT- p\r\nVITK \r\n' >"$seeds/seibunmap/lines"
+  printf '%s\r\n' 'みどり学園' '牛乳は毎日つきます。' '' '献立は都合により変更することがあります。' |
+    iconv -f UTF-8 -t CP932 >"$seeds/kondhyo/notes"
+  printf '\r\n\tお知らせ\r\n' >"$seeds/kondhyo/blank_name"
+  cp "$demo/KONDATE/HS261001.CMR" "$seeds/kondatehyo/plan"
+  printf '[主菜]12,ハンバーグ*\r\n1.0\r\n' | iconv -f UTF-8 -t CP932 >"$seeds/kondatehyo/header"
+  printf '豚肉(もも)　生\r\n' | iconv -f UTF-8 -t CP932 >"$seeds/kondatehyo/food"
   workbook_seeds
   printf '\357\273\277食品番号,食品名,"備考, 注"\r\n01001,アマランサス　玄穀,"(11.3) ""Tr""\r\nc"\r\n,,-\r\n' >"$seeds/csv/utf8"
   printf '食品番号\t食品名\t備考\n01026\tこむぎ　［パン類］　角形食パン　食パン\t"a\tb"\n' | iconv -f UTF-8 -t CP932 >"$seeds/csv/sjis"
@@ -164,7 +170,7 @@ make_seeds
 for target in data_env mname sonmo datax_rows fname40 ftable25 bunrname bunruihi uchiwake gyoretu lprint chumon \
   misename bai kondate ryo ryorilist group kondatelist ichinichi kijun editor ftable foodname oldchumon junjo cmr \
   cmrname heikin chumonsakusei chumongyo chugyo klprint printjob printer_env kurvex \
-  se3_sjis se3_kakimodoshi journal seibundat seibunmap xlsx csv; do
+  se3_sjis se3_kakimodoshi journal seibundat seibunmap xlsx csv kondhyo kondatehyo; do
   corpus=$fuzz_build/corpus/$target
   log=$fuzz_build/fuzz-$target.log
   mkdir -p "$corpus"

@@ -162,19 +162,27 @@ void tukiheikin(int flag) {
   }
 }
 
+Kensaku kensaku_prompt(std::string& pattern) {
+  pattern = ask(kPatternClearX, "??YYMM*(ﾜｲﾙﾄﾞｶｰﾄﾞ)(ﾘﾀｰﾝのみ:終了)>", kPatternSize);
+  if (pattern.empty()) {
+    clear_prompt(kLeavingBlanks);
+    return Kensaku::kLeave;
+  }
+  if (cmrnameload(pattern) != 0) return Kensaku::kAgain;
+  if (cmrnamesort() != 0) {
+    clear_prompt(kDuplicateBlanks);
+    return Kensaku::kLeave;
+  }
+  return Kensaku::kListed;
+}
+
 void kensakuheikin(int flag) {
   const Origin o = print_origin();
   for (;;) {
-    const std::string pattern = ask(kPatternClearX, "??YYMM*(ﾜｲﾙﾄﾞｶｰﾄﾞ)(ﾘﾀｰﾝのみ:終了)>", kPatternSize);
-    if (pattern.empty()) {
-      clear_prompt(kLeavingBlanks);
-      return;
-    }
-    if (cmrnameload(pattern) != 0) continue;
-    if (cmrnamesort() != 0) {
-      clear_prompt(kDuplicateBlanks);
-      return;
-    }
+    std::string pattern;
+    const Kensaku listed = kensaku_prompt(pattern);
+    if (listed == Kensaku::kLeave) return;
+    if (listed == Kensaku::kAgain) continue;
     if (flag == 1) {
       start_graph(pattern, cmrgraphwrite);
     } else {

@@ -21,6 +21,12 @@ extern float elementheikin[kEiyosoMax];
 void tukiheikin(int flag);
 void kensakuheikin(int flag);
 
+// 検索平均's prompt and its listing of the plans the typed pattern matches, for every
+// command that takes its plans so: an empty answer, or two plans of one meal and date, leaves
+// (the prompt cleared); a pattern the listing refused asks again.
+enum class Kensaku { kLeave, kAgain, kListed };
+Kensaku kensaku_prompt(std::string& pattern);
+
 // The .CMR values of a plan; zeros for a plan whose file cannot be opened.
 void cmrload(std::string_view name, float* values);
 // The sums of the listed plans' .CMR values into elementheikin.

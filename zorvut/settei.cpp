@@ -6,6 +6,7 @@
 
 #include "common/env.h"
 #include "common/insatu.h"
+#include "common/kondhyo.h"
 #include "common/menu.h"
 #include "common/seibunmap.h"
 #include "common/message.h"
@@ -99,6 +100,20 @@ void seibunsettei() {
     }
   }
   edit_data_file("SEIBUN.MAP");
+  clear_screen();
+}
+
+// A kitchen without KONDHYO.DAT opens it with what the monthly menu takes without it.
+void kondhyosettei() {
+  const std::string path = datapath(kKondhyoFile);
+  if (!pc::file_exists(path)) {
+    pc::File f;
+    if (!f.open(path, "wb") || !f.puts(kondhyo_text(kondhyo_default())) || !f.close()) {
+      say_message(path + "に書き込めません");
+      return;
+    }
+  }
+  edit_data_file(kKondhyoFile);
   clear_screen();
 }
 

@@ -17,6 +17,8 @@ void uchiwakesettei();
 // 成分表対応: SEIBUN.MAP in the editor, written first from the nutrients' names when the
 // kitchen has none.
 void seibunsettei();
+// 献立表設定: KONDHYO.DAT in the editor, the kitchen's name and the notes of its monthly menu.
+void kondhyosettei();
 void insatukaisishinki();
 
 // Runs the editor on a file of the data directory, the file's mapped path its argument.

@@ -10,6 +10,7 @@
 #include "chumonsho.h"
 #include "heikin.h"
 #include "kijun.h"
+#include "kondatehyo.h"
 #include "settei.h"
 #include "platform/machine.h"
 
@@ -26,6 +27,7 @@ void tukishukei() {
                      {"月グラフ", tukiheikin_graph},
                      {"検索グラフ", kensakuheikin_graph},
                      {"献立グラフ", kondategraph},
+                     {"献立表", kondatehyo},
                      {"終了", nullptr}});
 }
 
@@ -44,6 +46,7 @@ void settei() {
                    {"ｴﾃﾞｨﾀ設定", editorsettei},
                    {"印刷開始行/列", insatukaisishinki},
                    {"成分表対応", seibunsettei},
+                   {"献立表設定", kondhyosettei},
                    {"終了", nullptr}});
 }
 

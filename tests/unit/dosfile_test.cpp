@@ -673,4 +673,23 @@ TEST_F(DosFile, AJobNamedBeforeItIsOpenedSaysWhatItIs) {
   EXPECT_TRUE(is_job_name(jobs.back(), "009")) << jobs.back();
 }
 
+// A printout another program draws takes the first number of the second that no job and no
+// printout holds yet, and its name says what it is, as a job's does.
+TEST_F(DosFile, APrintoutDrawnBesideTakesTheNextFreeNumber) {
+  pc::test::TestHost host;
+  const std::string first = pc::next_printout_path({"献立表", "HS2610*"}, ".pdf");
+  EXPECT_EQ(first.substr(0, 6), "print/");
+  EXPECT_EQ(first.substr(22), pc::test::u8(u8"001-献立表-HS2610_.pdf")) << first;
+  EXPECT_EQ(pc::next_printout_path({"献立表", "HS2610*"}, ".pdf"), first) << "nothing is kept of a name not used";
+  put(first, "%PDF");
+  pc::File prn;
+  ASSERT_TRUE(prn.open("PRN", "wb"));
+  EXPECT_TRUE(prn.close());
+  const std::string third = pc::next_printout_path({"献立表", "??2610*"}, ".pdf");
+  EXPECT_EQ(third.substr(22), pc::test::u8(u8"003-献立表-__2610_.pdf")) << third;
+  const Lines names = entries(pc::kPrintFolder);
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_TRUE(is_job_name(names[1], "002")) << names[1];
+}
+
 }  // namespace

@@ -115,6 +115,20 @@ TEST_F(Settings, TheTableMapOpensInTheEditorWrittenFromTheNamesFirst) {
   EXPECT_EQ(get("SEIBUN.MAP"), "PROT- edited\r\n");
 }
 
+// 献立表設定 opens KONDHYO.DAT; a kitchen without one gets the monthly menu's defaults first
+// (no name, the usual note), and one the user wrote is opened as it is.
+TEST_F(Settings, TheMenuSettingsOpenInTheEditorWrittenWithTheDefaultsFirst) {
+  put("EDITOR.DAT", "vi\r\n");
+  TestHost host;
+  EXPECT_TRUE(run(host, kondhyosettei));
+  EXPECT_EQ(host.programs, (std::vector<std::vector<std::string>>{{"vi", "data/KONDHYO.DAT"}}));
+  EXPECT_EQ(get("KONDHYO.DAT"), "\r\n献立は都合により変更することがあります。\r\n");
+  put("KONDHYO.DAT", "みどり学園\r\n");
+  TestHost again;
+  EXPECT_TRUE(run(again, kondhyosettei));
+  EXPECT_EQ(get("KONDHYO.DAT"), "みどり学園\r\n");
+}
+
 TEST_F(Settings, WithoutEditorDatTheEditorIsSe3AfterAMessage) {
   TestHost host;
   EXPECT_TRUE(run(host, uchiwakesettei));
