@@ -23,7 +23,8 @@ class FixedStr {
  public:
   static constexpr size_t kCapacity = N - 1;
 
-  FixedStr() { buf_[0] = '\0'; }
+  // Zero-filled, so that an array of them outside any function needs no code at start.
+  constexpr FixedStr() : buf_{} {}
   FixedStr(std::string_view s) { assign(s); }  // NOLINT: converts like the C arrays it replaces
   FixedStr& operator=(std::string_view s) {
     assign(s);

@@ -31,9 +31,7 @@ void say_lost_table(const char* name, const char* backup) {
 }  // namespace
 
 void finish_saves_at_start() {
-  const pc::Journal state = pc::finish_journal(loadfpath());
-  say_journal(state);
-  if (state == pc::Journal::None || state == pc::Journal::Finished) pc::remove_temporaries(loadfpath());
+  say_journal(pc::finish_journal_and_sweep(loadfpath()));
   say_lost_table("FTABLE25.DAT", "FTABLE25.OLD");
   say_lost_table("MNAME.DAT", "MNAME.OLD");
 }

@@ -255,35 +255,56 @@ bool finish_step(const std::string& dir, const JournalStep& s) {
   return false;
 }
 
-bool is_folder(const std::string& path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
+constexpr size_t kListingBlock = 32768;  // a folder of a few hundred plans in one read
 
 // What an entry is, from its listing; a file system that does not say is asked. Links
 // are never followed.
-unsigned char entry_type(const std::string& folder, const dirent& e) {
+unsigned char entry_type(int folder, const dirent64& e) {
   if (e.d_type != DT_UNKNOWN) return e.d_type;
   struct stat st;
-  if (::lstat((folder + e.d_name).c_str(), &st) != 0) return DT_UNKNOWN;
+  if (::fstatat(folder, e.d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) return DT_UNKNOWN;
   return S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN;
 }
 
-// Removes the temporaries of one folder ("" or ending in '/') in one listing; its folders
-// (without "." and "..") are added to folders when that is given.
-void remove_temporaries_in(const std::string& folder, std::vector<std::string>* folders) {
-  DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (d == nullptr) return;
-  while (const dirent* e = ::readdir(d)) {
-    const std::string_view name = e->d_name;
-    if (name == "." || name == "..") continue;
-    const bool temporary = is_temporary_name(name);
-    if (!temporary && folders == nullptr) continue;
-    const unsigned char type = entry_type(folder, *e);
-    if (temporary && type == DT_REG) ::unlink((folder + e->d_name).c_str());
-    if (folders != nullptr && type == DT_DIR) folders->push_back(folder + e->d_name + "/");
+// Removes the temporaries of an open folder, read straight from its descriptor; the names
+// of its folders (without "." and "..") are added to folders when that is given. Only a
+// name that starts with a dot is looked at further.
+void remove_temporaries_in(int folder, std::vector<std::string>* folders) {
+  alignas(dirent64) char block[kListingBlock];
+  ssize_t n;
+  while ((n = ::getdents64(folder, block, sizeof block)) > 0) {
+    for (ssize_t at = 0; at < n;) {
+      const auto& e = *reinterpret_cast<const dirent64*>(block + at);
+      at += e.d_reclen;
+      const bool dotted = e.d_name[0] == '.';
+      if (!dotted && folders == nullptr) continue;
+      const std::string_view name = e.d_name;
+      if (name == "." || name == "..") continue;
+      const bool temporary = dotted && is_temporary_name(name);
+      if (!temporary && folders == nullptr) continue;
+      const unsigned char type = entry_type(folder, e);
+      if (temporary && type == DT_REG) ::unlinkat(folder, e.d_name, 0);
+      if (folders != nullptr && type == DT_DIR) folders->emplace_back(name);
+    }
   }
-  ::closedir(d);
+}
+
+// The data directory ("" or ending in '/') and the folders in it, each opened by its name
+// in the one above and listed once; a folder's link is not followed.
+void sweep_temporaries(const std::string& dir) {
+  if (!dir.empty() && dir.back() != '/') return;
+  const int top = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (top < 0) return;
+  std::vector<std::string> folders;
+  remove_temporaries_in(top, &folders);
+  for (const std::string& name : folders) {
+    const int folder = ::openat(top, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0) continue;
+    remove_temporaries_in(folder, nullptr);
+    ::close(folder);
+  }
+  ::close(top);
+  forget_listings();
 }
 
 // A host path of a set as the journal names it: relative to the data directory.
@@ -667,16 +688,14 @@ std::string journal_path(std::string_view dos_dir) { return journal_host_path(ho
 
 Journal finish_journal(std::string_view dos_dir) { return finish_journal_at(host_path(dos_dir)); }
 
-// Only a data directory that is a folder of its own is swept, with the folders in it: one
-// listing each.
-void remove_temporaries(std::string_view dos_dir) {
+Journal finish_journal_and_sweep(std::string_view dos_dir) {
   const std::string dir = host_path(dos_dir);
-  if (!dir.empty() && (dir.back() != '/' || !is_folder(dir))) return;
-  std::vector<std::string> folders;
-  remove_temporaries_in(dir, &folders);
-  for (const std::string& folder : folders) remove_temporaries_in(folder, nullptr);
-  forget_listings();
+  const Journal state = finish_journal_at(dir);
+  if (state == Journal::None || state == Journal::Finished) sweep_temporaries(dir);
+  return state;
 }
+
+void remove_temporaries(std::string_view dos_dir) { sweep_temporaries(host_path(dos_dir)); }
 
 void set_commit_step_hook(CommitStepHook hook) { step_hook = hook; }
 

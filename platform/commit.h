@@ -145,6 +145,9 @@ Journal finish_journal(std::string_view dos_dir);
 // The temporaries of rewrites that were cut off before their journal was written, in the
 // data directory and the folders in it. At start, after finish_journal.
 void remove_temporaries(std::string_view dos_dir);
+// At start: finish_journal, then remove_temporaries unless a journal stays, with the data
+// directory looked up once for both.
+Journal finish_journal_and_sweep(std::string_view dos_dir);
 
 // The host path of the journal, for messages.
 std::string journal_path(std::string_view dos_dir);

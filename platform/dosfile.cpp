@@ -732,7 +732,12 @@ long file_size(std::string_view dos_name) {
   return static_cast<long>(st.st_size);
 }
 
-bool file_exists(std::string_view dos_name) { return exists(host_path(dos_name)); }
+// A name that is there as written takes one look, not host_path's and one more.
+bool file_exists(std::string_view dos_name) {
+  const std::string written = written_path(dos_name);
+  if (written.empty()) return false;
+  return exists(written) || exists(resolve_case(written));
+}
 
 std::optional<FileStamp> settled_stamp(std::string_view dos_name) {
   constexpr int64_t kSettledNs = 2'000'000'000;

@@ -342,15 +342,33 @@ TEST_F(Commit, TemporariesWithoutAJournalAreRemovedAtStart) {
     put(name, "half");
   }
   for (const std::string& name : std::vector<std::string>{"A.KDT", ".A.KDT.kept", kGroup + "/1.RYO"}) put(name, "kept");
-  // Named like temporaries, but a folder and a link are no temporary.
-  fs::create_directories("data/.D.KDT.a1b2c3");
-  put(".D.KDT.a1b2c3/X", "kept");
-  fs::create_symlink("A.KDT", "data/.L.KDT.a1b2c3");
+  // Named like temporaries, but a folder and a link are no temporary, in a folder too.
+  for (const std::string& folder : {std::string(), kGroup + "/"}) {
+    fs::create_directories("data/" + folder + ".D.KDT.a1b2c3");
+    put(folder + ".D.KDT.a1b2c3/X", "kept");
+    fs::create_symlink("A.KDT", "data/" + folder + ".L.KDT.a1b2c3");
+  }
+  // A link to a folder elsewhere is not a folder of the data directory.
+  fs::create_directory("outside");
+  std::ofstream("outside/.B.KDT.a1b2c3") << "not ours";
+  fs::create_directory_symlink("../outside", "data/LINKED");
   kill_test::next_start(kData);
   const Files kept = {{".A.KDT.kept", "kept"}, {"A.KDT", "kept"}, {kGroup + "/1.RYO", "kept"},
-                      {".D.KDT.a1b2c3/X", "kept"}};
+                      {".D.KDT.a1b2c3/X", "kept"}, {kGroup + "/.D.KDT.a1b2c3/X", "kept"}};
   EXPECT_EQ(data_files(), kept);
   EXPECT_TRUE(fs::is_symlink("data/.L.KDT.a1b2c3"));
+  EXPECT_TRUE(fs::is_symlink("data/" + kGroup + "/.L.KDT.a1b2c3"));
+  EXPECT_TRUE(fs::exists("outside/.B.KDT.a1b2c3"));
+}
+
+// The data directory named by a link is swept as the folder it leads to.
+TEST_F(Commit, TemporariesGoThroughALinkedDataDirectory) {
+  put(".A.KDT.x1Y2z3", "half");
+  put(kGroup + "/.1.RYO.Ab12Cd", "half");
+  put("A.KDT", "kept");
+  fs::create_directory_symlink("data", "linked");
+  EXPECT_EQ(pc::finish_journal_and_sweep("linked\\"), pc::Journal::None);
+  EXPECT_EQ(data_files(), (Files{{"A.KDT", "kept"}}));
 }
 
 }  // namespace
