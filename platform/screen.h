@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace pc {
@@ -64,6 +65,8 @@ class Screen {
 
   // Writing over either half of a double-width character blanks its other half.
   void put_single(int x, int y, uint8_t code, uint8_t attr);
+  // One put_single after another from x on, those past the line's end dropped.
+  void put_singles(int x, int y, std::string_view codes, uint8_t attr);
   void put_double(int x, int y, uint16_t code, uint8_t attr);  // needs x <= 78
   void set_attr(int x, int y, uint8_t attr);
   // Puts a cell back exactly as saved (window restore); no fix-up of halves.

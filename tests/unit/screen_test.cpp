@@ -118,6 +118,35 @@ TEST(ScreenChanges, WritingWhatIsThereMarksNothing) {
   }
 }
 
+// A run of single cells does what writing them one at a time does, to the cells and to
+// the changes: over wide characters, cells that hold the same already, and the line's
+// ends.
+TEST(ScreenChanges, ARunOfCellsIsItsCellsOneByOne) {
+  auto line = [](Screen& s) {
+    s.put_double(0, 5, kNichi, attr::kWhite);
+    s.put_single(2, 5, 'a', attr::kWhite);
+    s.put_double(3, 5, kHon, kRed);
+    s.put_double(5, 5, kNichi, attr::kWhite);
+    s.put_single(7, 5, 'b', kRed);
+    for (int x = 10; x < 14; ++x) s.put_single(x, 5, static_cast<uint8_t>('a' + x - 10), attr::kWhite);
+    s.put_double(78, 5, kHon, attr::kWhite);
+    s.take_changes();
+  };
+  const std::string codes = "abcd";
+  for (int x = -3; x <= kColumns; ++x) {
+    for (size_t n = 0; n <= codes.size(); ++n) {
+      SCOPED_TRACE("from " + std::to_string(x) + ", " + std::to_string(n) + " cells");
+      Screen one_by_one, run;
+      line(one_by_one);
+      line(run);
+      for (size_t k = 0; k < n; ++k) one_by_one.put_single(x + static_cast<int>(k), 5, static_cast<uint8_t>(codes[k]), attr::kWhite);
+      run.put_singles(x, 5, std::string_view(codes).substr(0, n), attr::kWhite);
+      for (int c = 0; c < kColumns; ++c) ASSERT_EQ(run.at(c, 5), one_by_one.at(c, 5)) << "column " << c;
+      EXPECT_EQ(marked(run.take_changes()), marked(one_by_one.take_changes()));
+    }
+  }
+}
+
 // Nothing has shown a new screen or a copy yet: every cell of it counts as changed.
 TEST(ScreenChanges, NewAndCopiedScreensAreChangedEverywhere) {
   Screen screen;
