@@ -157,4 +157,17 @@ int Screen::plane_colour_at(int x, int y) const {
   return -1;
 }
 
+// A later rectangle covers an earlier one.
+std::array<int16_t, kColumns> Screen::plane_colours(int y) const {
+  std::array<int16_t, kColumns> colours;
+  colours.fill(-1);
+  for (const PlaneRect& r : plane_) {
+    const auto [y1, y2] = centres_within(r.y1, r.y2, 16, kLines);
+    if (y < y1 || y > y2) continue;
+    const auto [x1, x2] = centres_within(r.x1, r.x2, 8, kColumns);
+    for (int x = x1; x <= x2; ++x) colours[static_cast<size_t>(x)] = r.colour;
+  }
+  return colours;
+}
+
 }  // namespace pc

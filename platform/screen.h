@@ -81,6 +81,8 @@ class Screen {
   const std::vector<PlaneRect>& plane() const { return plane_; }
   // Colour of the plane behind a cell (the rectangle holding the cell's centre), or -1.
   int plane_colour_at(int x, int y) const;
+  // plane_colour_at of each cell of line y.
+  std::array<int16_t, kColumns> plane_colours(int y) const;
 
   // The cells written with another content or look since the last call, and the cells
   // a plane rectangle came or went behind; afterwards there are none.

@@ -29,13 +29,15 @@ Pen pen_for(uint8_t a, int plane) {
   return p;
 }
 
-// The pen of each attribute with no plane behind, and the glyph of each single-cell code:
-// the look of a cell is a table look-up on the common path.
+// The pen of each attribute with no plane behind and over each plane colour, and the
+// glyph of each single-cell code: the look of a cell is a table look-up.
 struct LookTables {
-  std::array<Pen, 256> pen;
+  std::array<std::array<Pen, 256>, 9> pen;  // [0] with no plane, [1 + c] over colour c
   std::array<char32_t, 256> glyph;
   LookTables() {
-    for (int a = 0; a < 256; ++a) pen[static_cast<size_t>(a)] = pen_for(static_cast<uint8_t>(a), -1);
+    for (int plane = -1; plane < 8; ++plane) {
+      for (int a = 0; a < 256; ++a) pen[static_cast<size_t>(plane + 1)][static_cast<size_t>(a)] = pen_for(static_cast<uint8_t>(a), plane);
+    }
     for (int c = 0; c < 256; ++c) glyph[static_cast<size_t>(c)] = single_glyph(static_cast<uint8_t>(c));
   }
 };
@@ -45,18 +47,16 @@ const LookTables& look_tables() {
   return tables;
 }
 
-// Cells from..to of line y as they appear, into row; returns the first cell drawn, one
-// before from when from is the right half of a pair. Secret cells and orphan halves show
-// as blanks; a wide character needs both halves, so a cell's look depends on the cells
-// beside it and on nothing further away.
-int render_cells(const Screen& screen, int y, int from, int to, Row& row) {
+// The row of LookTables::pen for a plane colour, -1 for none.
+size_t pen_row(int plane) { return plane < 0 ? 0 : static_cast<size_t>((plane & 7) + 1); }
+
+// Cells from..to of a line as they appear, into row, each in the pen pen_at gives it;
+// returns the first cell drawn, one before from when from is the right half of a pair.
+// Secret cells and orphan halves show as blanks; a wide character needs both halves, so
+// a cell's look depends on the cells beside it and on nothing further away.
+template <class PenAt>
+int render_line(const Cell* line, int from, int to, Row& row, PenAt pen_at) {
   const LookTables& tables = look_tables();
-  const bool any_plane = !screen.plane().empty();
-  const Cell* line = &screen.at(0, y);
-  auto pen_at = [&](int x) {
-    const uint8_t a = line[x].attr;
-    return any_plane ? pen_for(a, screen.plane_colour_at(x, y)) : tables.pen[a];
-  };
   auto wide_pair_at = [&](int x) {
     const Cell& c = line[x];
     if ((c.attr & attr::kVisible) == 0 || c.half != Half::Left || x + 1 >= kColumns) return false;
@@ -84,6 +84,20 @@ int render_cells(const Screen& screen, int y, int from, int to, Row& row) {
     ++x;
   }
   return start;
+}
+
+// Cells from..to of line y as they appear, into row, as render_line has it. The pen
+// look-ups take what they need by value, which the loop keeps at hand.
+int render_cells(const Screen& screen, int y, int from, int to, Row& row) {
+  const LookTables& tables = look_tables();
+  const Cell* line = &screen.at(0, y);
+  if (screen.plane().empty()) {
+    return render_line(line, from, to, row, [pens = tables.pen[0].data(), line](int x) { return pens[line[x].attr]; });
+  }
+  const std::array<int16_t, kColumns> planes = screen.plane_colours(y);
+  return render_line(line, from, to, row, [&tables, &planes, line](int x) {
+    return tables.pen[pen_row(planes[static_cast<size_t>(x)])][line[x].attr];
+  });
 }
 
 Frame render(const Screen& screen) {
@@ -309,8 +323,8 @@ void TermWriter::update_row(const Screen& screen, int y, const RowChange& change
   shown = next;
 }
 
-// The plain blanks of one pen from a cell on, up to the last one that changed: end is
-// the cell itself when it is no plain blank.
+// The plain blanks of one pen from a cell on, up to the last one that changed (past to
+// none did): end is the cell itself when it is no plain blank.
 struct TermWriter::Blanks {
   int end;
   bool erase;  // erasing them is shorter than writing them
@@ -335,7 +349,7 @@ void TermWriter::draw_row(int y, const Row& next, int from, int to, bool all) {
       continue;
     }
     if (x >= written_blanks_end && cell.glyph == U' ') {
-      const Blanks blanks = blanks_from(next, x, y, all);
+      const Blanks blanks = blanks_from(next, x, to, y, all);
       if (blanks.erase) {
         erase(x, y, blanks.end - x, cell.pen);
         redraw_next = false;
@@ -368,12 +382,12 @@ bool TermWriter::goes_out_as_typed(int x, int y, const Shown& cell) const {
 // at a wide glyph the terminal shows: mlterm counts an erase in characters, less the
 // blanks at their end, so an erase over wide glyphs leaves some of them standing. Those
 // cells are written over instead.
-TermWriter::Blanks TermWriter::blanks_from(const Row& next, int x, int y, bool all) const {
+TermWriter::Blanks TermWriter::blanks_from(const Row& next, int x, int to, int y, bool all) const {
   const Row& shown = shown_[static_cast<size_t>(y)];
   const Pen pen = next[static_cast<size_t>(x)].pen;
   if (!plain_blank(next[static_cast<size_t>(x)], pen)) return {x, false};
   int end = x;  // one past the last blank that changed
-  for (int k = x; k < kColumns; ++k) {
+  for (int k = x; k <= to; ++k) {
     const size_t i = static_cast<size_t>(k);
     if (!plain_blank(next[i], pen) || shown[i].part != Shown::Part::Single) break;
     if (all || next[i] != shown[i]) end = k + 1;

@@ -62,7 +62,7 @@ class TermWriter {
   void update_row(const Screen& screen, int y, const RowChange& change, bool all);
   void draw_row(int y, const Row& next, int from, int to, bool all);
   struct Blanks;
-  Blanks blanks_from(const Row& next, int x, int y, bool all) const;
+  Blanks blanks_from(const Row& next, int x, int to, int y, bool all) const;
   bool goes_out_as_typed(int x, int y, const Shown& cell) const;
   void erase(int x, int y, int cells, const Pen& pen);
   bool draw(int x, int y, const Shown& cell);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -145,6 +146,25 @@ TEST(ScreenChanges, ARunOfCellsIsItsCellsOneByOne) {
       EXPECT_EQ(marked(run.take_changes()), marked(one_by_one.take_changes()));
     }
   }
+}
+
+// A line's plane colours at once are those of its cells one by one: the later of two
+// rectangles over a cell's centre, edges a pixel either side of the centres, and
+// rectangles past the screen.
+TEST(ScreenPlane, ALineOfColoursIsItsCellsOneByOne) {
+  Screen screen;
+  screen.plane_fill({0, 0, 639, 399, 1, 0});
+  screen.plane_fill({12, 24, 27, 40, 2, 0});   // centres of columns 1-2 at 12 and 20, row 1 at 24
+  screen.plane_fill({13, 25, 19, 39, 3, 0});   // misses them by a pixel
+  screen.plane_fill({-80, 100, 2000, 140, 6, 0});
+  screen.plane_fill({600, 380, 900, 900, 255, 0});
+  for (int y = 0; y < kLines; ++y) {
+    const std::array<int16_t, kColumns> colours = screen.plane_colours(y);
+    for (int x = 0; x < kColumns; ++x) ASSERT_EQ(colours[static_cast<size_t>(x)], screen.plane_colour_at(x, y)) << x << "," << y;
+  }
+  Screen bare;
+  const std::array<int16_t, kColumns> none = bare.plane_colours(3);
+  EXPECT_TRUE(std::all_of(none.begin(), none.end(), [](int16_t c) { return c == -1; }));
 }
 
 // Nothing has shown a new screen or a copy yet: every cell of it counts as changed.
