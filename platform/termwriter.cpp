@@ -29,15 +29,13 @@ Pen pen_for(uint8_t a, int plane) {
   return p;
 }
 
-// The pen of each attribute with no plane behind and over each plane colour, and the
-// glyph of each single-cell code: the look of a cell is a table look-up.
+// The pen of each attribute with no plane behind, and the glyph of each single-cell code:
+// the look of a cell is a table look-up.
 struct LookTables {
-  std::array<std::array<Pen, 256>, 9> pen;  // [0] with no plane, [1 + c] over colour c
+  std::array<Pen, 256> pen;
   std::array<char32_t, 256> glyph;
   LookTables() {
-    for (int plane = -1; plane < 8; ++plane) {
-      for (int a = 0; a < 256; ++a) pen[static_cast<size_t>(plane + 1)][static_cast<size_t>(a)] = pen_for(static_cast<uint8_t>(a), plane);
-    }
+    for (int a = 0; a < 256; ++a) pen[static_cast<size_t>(a)] = pen_for(static_cast<uint8_t>(a), -1);
     for (int c = 0; c < 256; ++c) glyph[static_cast<size_t>(c)] = single_glyph(static_cast<uint8_t>(c));
   }
 };
@@ -47,7 +45,22 @@ const LookTables& look_tables() {
   return tables;
 }
 
-// The row of LookTables::pen for a plane colour, -1 for none.
+// The pen of each attribute over each plane colour, [1 + c] over colour c and [0] with
+// none; made when a plane is first shown.
+using PlanePens = std::array<std::array<Pen, 256>, 9>;
+
+const PlanePens& plane_pens() {
+  static const PlanePens pens = [] {
+    PlanePens made;
+    for (int plane = -1; plane < 8; ++plane) {
+      for (int a = 0; a < 256; ++a) made[static_cast<size_t>(plane + 1)][static_cast<size_t>(a)] = pen_for(static_cast<uint8_t>(a), plane);
+    }
+    return made;
+  }();
+  return pens;
+}
+
+// The row of PlanePens for a plane colour, -1 for none.
 size_t pen_row(int plane) { return plane < 0 ? 0 : static_cast<size_t>((plane & 7) + 1); }
 
 // Cells from..to of a line as they appear, into row, each in the pen pen_at gives it;
@@ -92,11 +105,11 @@ int render_cells(const Screen& screen, int y, int from, int to, Row& row) {
   const LookTables& tables = look_tables();
   const Cell* line = &screen.at(0, y);
   if (screen.plane().empty()) {
-    return render_line(line, from, to, row, [pens = tables.pen[0].data(), line](int x) { return pens[line[x].attr]; });
+    return render_line(line, from, to, row, [pens = tables.pen.data(), line](int x) { return pens[line[x].attr]; });
   }
   const std::array<int16_t, kColumns> planes = screen.plane_colours(y);
-  return render_line(line, from, to, row, [&tables, &planes, line](int x) {
-    return tables.pen[pen_row(planes[static_cast<size_t>(x)])][line[x].attr];
+  return render_line(line, from, to, row, [pens = &plane_pens(), &planes, line](int x) {
+    return (*pens)[pen_row(planes[static_cast<size_t>(x)])][line[x].attr];
   });
 }
 
