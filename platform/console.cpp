@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "machine.h"
@@ -12,33 +13,40 @@ namespace pc {
 
 namespace {
 
-constexpr size_t kMaxParams = 32;
-
 // ANSI colour parameters 30-37 and the PC's 16-23 as colour codes (blue 1, red 2, green 4).
 constexpr uint8_t kAnsiColour[8] = {0, 2, 4, 6, 1, 3, 5, 7};
 constexpr uint8_t kPcColour[8] = {0, 2, 1, 3, 4, 6, 5, 7};
 
-std::vector<int> split_params(const std::string& text) {
-  std::vector<int> out;
-  int value = 0;
-  bool any = false;
-  for (char c : text) {
-    if (c >= '0' && c <= '9') {
-      if (value < 10000) value = value * 10 + (c - '0');
-      any = true;
-    } else if (c == ';') {
-      out.push_back(any ? value : 0);
-      value = 0;
-      any = false;
+// The numbers of a sequence, split at ';': an empty one is 0, bytes other than digits
+// are skipped, and a number stops growing past 10,000. Every ';' adds one, so a
+// sequence of n bytes has at most n + 1.
+template <size_t N>
+class Params {
+ public:
+  explicit Params(std::string_view text) {
+    int value = 0;
+    for (char c : text) {
+      if (c >= '0' && c <= '9') {
+        if (value < 10000) value = value * 10 + (c - '0');
+      } else if (c == ';') {
+        values_[count_++] = value;
+        value = 0;
+      }
     }
+    values_[count_++] = value;
   }
-  out.push_back(any ? value : 0);
-  return out;
-}
+  std::span<const int> all() const { return {values_.data(), count_}; }
+  int operator[](size_t i) const { return values_[i]; }
+  // The i-th number, or 1 where it is missing or 0.
+  int or_one(size_t i) const { return i < count_ && values_[i] > 0 ? values_[i] : 1; }
 
-int param(const std::vector<int>& p, size_t i, int fallback) {
-  return i < p.size() && p[i] > 0 ? p[i] : fallback;
-}
+ private:
+  std::array<int, N + 1> values_;
+  size_t count_ = 0;
+};
+
+// A byte the console puts in a cell by itself, without looking at the bytes around it.
+bool is_plain(uint8_t b) { return b >= 0x20 && !is_sjis_lead(b); }
 
 }  // namespace
 
@@ -51,7 +59,33 @@ void Console::move_to(int x, int y) {
 }
 
 void Console::write(std::string_view bytes) {
-  for (char c : bytes) put(c);
+  Screen& s = screen();
+  for (size_t i = 0; i < bytes.size();) {
+    if (state_ == State::Text && lead_ == 0 && is_plain(static_cast<uint8_t>(bytes[i]))) {
+      i += put_plain(s, bytes.substr(i));
+      continue;
+    }
+    step(s, static_cast<uint8_t>(bytes[i++]));
+  }
+}
+
+// The plain bytes at the start of bytes, into the cells a line at a time; returns how
+// many there were.
+size_t Console::put_plain(Screen& s, std::string_view bytes) {
+  const auto end = std::find_if_not(bytes.begin(), bytes.end(), [](char c) { return is_plain(static_cast<uint8_t>(c)); });
+  std::string_view plain(bytes.begin(), end);
+  while (!plain.empty()) {
+    carry_out_wrap(s);
+    const size_t n = std::min(plain.size(), static_cast<size_t>(kColumns - x_));
+    s.put_singles(x_, y_, plain.substr(0, n), attr_);
+    plain.remove_prefix(n);
+    x_ += static_cast<int>(n);
+    if (x_ == kColumns) {
+      x_ = kColumns - 1;
+      wrap_pending_ = true;
+    }
+  }
+  return static_cast<size_t>(end - bytes.begin());
 }
 
 int Console::printf(const char* fmt, ...) {
@@ -74,35 +108,36 @@ int Console::vprintf(const char* fmt, va_list ap) {
   return n;
 }
 
-void Console::put(char c) {
-  const auto b = static_cast<uint8_t>(c);
+void Console::put(char c) { step(screen(), static_cast<uint8_t>(c)); }
+
+void Console::step(Screen& s, uint8_t b) {
   switch (state_) {
-    case State::Text: text_byte(b); break;
-    case State::Escape: escape_byte(b); break;
+    case State::Text: text_byte(s, b); break;
+    case State::Escape: escape_byte(s, b); break;
     case State::Csi:
       if (b >= 0x40 && b <= 0x7E) {
         state_ = State::Text;
-        csi_final(b);
-      } else if (params_.size() < kMaxParams) {
-        params_ += static_cast<char>(b);
+        csi_final(s, b);
+      } else if (sequence_size_ < kMaxSequence) {
+        sequence_[sequence_size_++] = static_cast<char>(b);
       }
       break;
   }
 }
 
-void Console::newline() {
+void Console::newline(Screen& s) {
   x_ = 0;
   wrap_pending_ = false;
   if (y_ < kLines - 1) {
     ++y_;
     return;
   }
-  screen().scroll_up(0, 0, kColumns - 1, kLines - 1, attr::kWhite);
+  s.scroll_up(0, 0, kColumns - 1, kLines - 1, attr::kWhite);
   ++scrolls_;
 }
 
-void Console::carry_out_wrap() {
-  if (wrap_pending_) newline();
+void Console::carry_out_wrap(Screen& s) {
+  if (wrap_pending_) newline(s);
 }
 
 namespace {
@@ -111,14 +146,14 @@ bool is_sjis_trail(uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 &&
 
 }  // namespace
 
-void Console::text_byte(uint8_t b) {
+void Console::text_byte(Screen& s, uint8_t b) {
   if (lead_ != 0 && !is_sjis_trail(b)) lead_ = 0;  // a lone lead byte is dropped
   if (lead_ != 0) {
     const uint16_t code = static_cast<uint16_t>(lead_ << 8 | b);
     lead_ = 0;
-    carry_out_wrap();
-    if (x_ == kColumns - 1) newline();
-    screen().put_double(x_, y_, code, attr_);
+    carry_out_wrap(s);
+    if (x_ == kColumns - 1) newline(s);
+    s.put_double(x_, y_, code, attr_);
     x_ += 2;
     if (x_ >= kColumns) {
       x_ = kColumns - 1;
@@ -129,13 +164,13 @@ void Console::text_byte(uint8_t b) {
   switch (b) {
     case 0x1B: state_ = State::Escape; return;
     case '\r': x_ = 0; wrap_pending_ = false; return;
-    case '\n': newline(); return;
+    case '\n': newline(s); return;
     case '\b':
       if (x_ > 0 && !wrap_pending_) --x_;
       wrap_pending_ = false;
       return;
     case '\t':
-      do text_byte(' ');
+      do text_byte(s, ' ');
       while (x_ % 8 != 0 && !wrap_pending_);
       return;
     case '\a': host().bell(); return;
@@ -146,8 +181,8 @@ void Console::text_byte(uint8_t b) {
     lead_ = b;
     return;
   }
-  carry_out_wrap();
-  screen().put_single(x_, y_, b, attr_);
+  carry_out_wrap(s);
+  s.put_single(x_, y_, b, attr_);
   if (x_ == kColumns - 1) {
     wrap_pending_ = true;
   } else {
@@ -155,35 +190,37 @@ void Console::text_byte(uint8_t b) {
   }
 }
 
-void Console::escape_byte(uint8_t b) {
+void Console::escape_byte(Screen& s, uint8_t b) {
   state_ = State::Text;
   switch (b) {
     case '[':
       state_ = State::Csi;
-      params_.clear();
+      sequence_size_ = 0;
       break;
     case '*':  // the PC's own clear-screen
-      screen().clear(attr::kWhite);
+      s.clear(attr::kWhite);
       move_to(0, 0);
       break;
     default: break;
   }
 }
 
-void Console::csi_final(uint8_t f) {
-  const bool private_gt = !params_.empty() && params_[0] == '>';
-  const bool private_q = !params_.empty() && params_[0] == '?';
-  const std::vector<int> p = split_params(private_gt || private_q ? params_.substr(1) : params_);
+void Console::csi_final(Screen& s, uint8_t f) {
+  std::string_view sequence(sequence_.data(), sequence_size_);
+  const bool private_gt = sequence.starts_with('>');
+  const bool private_q = sequence.starts_with('?');
+  if (private_gt || private_q) sequence.remove_prefix(1);
+  const Params<kMaxSequence> p(sequence);
   switch (f) {
     case 'H':
-    case 'f': move_to(param(p, 1, 1) - 1, param(p, 0, 1) - 1); break;
-    case 'A': move_to(x_, y_ - param(p, 0, 1)); break;
-    case 'B': move_to(x_, y_ + param(p, 0, 1)); break;
-    case 'C': move_to(x_ + param(p, 0, 1), y_); break;
-    case 'D': move_to(x_ - param(p, 0, 1), y_); break;
-    case 'J': erase_display(p[0]); break;
-    case 'K': erase_line(p[0]); break;
-    case 'm': sgr(p); break;
+    case 'f': move_to(p.or_one(1) - 1, p.or_one(0) - 1); break;
+    case 'A': move_to(x_, y_ - p.or_one(0)); break;
+    case 'B': move_to(x_, y_ + p.or_one(0)); break;
+    case 'C': move_to(x_ + p.or_one(0), y_); break;
+    case 'D': move_to(x_ - p.or_one(0), y_); break;
+    case 'J': erase_display(s, p[0]); break;
+    case 'K': erase_line(s, p[0]); break;
+    case 'm': sgr(p.all()); break;
     case 's':
       saved_x_ = x_;
       saved_y_ = y_;
@@ -201,26 +238,26 @@ void Console::set_mode(bool private_gt, bool private_q, int mode, bool set) {
   if (private_q && mode == 25) visible_ = set;
 }
 
-void Console::erase_display(int how) {
+void Console::erase_display(Screen& s, int how) {
   if (how == 2) {
-    screen().clear(attr::kWhite);
+    s.clear(attr::kWhite);
     move_to(0, 0);
     return;
   }
   const int from = how == 0 ? y_ * kColumns + x_ : 0;
   const int to = how == 0 ? kColumns * kLines - 1 : y_ * kColumns + x_;
-  for (int i = from; i <= to; ++i) screen().put_single(i % kColumns, i / kColumns, ' ', attr::kWhite);
+  for (int i = from; i <= to; ++i) s.put_single(i % kColumns, i / kColumns, ' ', attr::kWhite);
 }
 
-void Console::erase_line(int how) {
+void Console::erase_line(Screen& s, int how) {
   const int from = how == 0 ? x_ : 0;
   const int to = how == 1 ? x_ : kColumns - 1;
-  for (int x = from; x <= to; ++x) screen().put_single(x, y_, ' ', attr::kWhite);
+  for (int x = from; x <= to; ++x) s.put_single(x, y_, ' ', attr::kWhite);
 }
 
 // A colour parameter ends reverse, blink and underline unless the same sequence sets
 // them: "\033[7;37m" is reverse white, a later "\033[37m" plain white.
-void Console::sgr(const std::vector<int>& p) {
+void Console::sgr(std::span<const int> p) {
   int colour = attr::colour(attr_);
   uint8_t flags = attr_ & (attr::kBlink | attr::kReverse | attr::kUnderline);
   bool visible = (attr_ & attr::kVisible) != 0;
@@ -287,8 +324,8 @@ void Console::read_line(char* buf, int size) {
     std::string ch(1, static_cast<char>(c));
     if (is_sjis_lead(static_cast<uint8_t>(c))) ch += static_cast<char>(keyboard().getch_text());
     if (line.size() + ch.size() > cap) continue;
-    carry_out_wrap();
-    if (ch.size() == 2 && x_ == kColumns - 1) newline();
+    carry_out_wrap(screen());
+    if (ch.size() == 2 && x_ == kColumns - 1) newline(screen());
     echoed.push_back(Echoed{x_, y_, scrolls_, static_cast<int>(ch.size())});
     line += ch;
     write(ch);

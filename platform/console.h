@@ -3,13 +3,15 @@
 // line input with echo.
 #pragma once
 
+#include <array>
 #include <cstdarg>
 #include <cstdint>
-#include <string>
+#include <span>
 #include <string_view>
-#include <vector>
 
 namespace pc {
+
+class Screen;
 
 enum class CursorShape : uint8_t { Blinking, Steady };
 
@@ -40,15 +42,17 @@ class Console {
   void reset();
 
  private:
-  void text_byte(uint8_t b);
-  void escape_byte(uint8_t b);
-  void csi_final(uint8_t final_byte);
-  void sgr(const std::vector<int>& params);
+  void step(Screen& screen, uint8_t b);
+  size_t put_plain(Screen& screen, std::string_view bytes);
+  void text_byte(Screen& screen, uint8_t b);
+  void escape_byte(Screen& screen, uint8_t b);
+  void csi_final(Screen& screen, uint8_t final_byte);
+  void sgr(std::span<const int> params);
   void set_mode(bool private_gt, bool private_q, int mode, bool set);
-  void erase_display(int how);
-  void erase_line(int how);
-  void newline();
-  void carry_out_wrap();
+  void erase_display(Screen& screen, int how);
+  void erase_line(Screen& screen, int how);
+  void newline(Screen& screen);
+  void carry_out_wrap(Screen& screen);
 
   int x_ = 0, y_ = 0;
   bool visible_ = true;
@@ -59,9 +63,12 @@ class Console {
   int saved_x_ = 0, saved_y_ = 0;
   long scrolls_ = 0;  // screen scrolls so far, to follow echoed text upwards
 
+  // The bytes of a sequence kept between ESC [ and its final byte; the rest are dropped.
+  static constexpr size_t kMaxSequence = 32;
   enum class State : uint8_t { Text, Escape, Csi };
   State state_ = State::Text;
-  std::string params_;
+  std::array<char, kMaxSequence> sequence_{};
+  uint8_t sequence_size_ = 0;
   uint8_t lead_ = 0;
 };
 

@@ -75,6 +75,30 @@ void Screen::put_single(int x, int y, uint8_t code, uint8_t a) {
   store(x, y, Cell{code, a, Half::Single});
 }
 
+// Only the cells at the ends can have a partner outside the run; the halves inside it
+// are written over anyway.
+void Screen::put_singles(int x, int y, std::string_view codes, uint8_t a) {
+  if (y < 0 || y >= kLines) return;
+  if (x < 0) {
+    codes.remove_prefix(std::min(codes.size(), static_cast<size_t>(-x)));
+    x = 0;
+  }
+  const int end = x + static_cast<int>(std::min<size_t>(codes.size(), std::max(kColumns - x, 0)));
+  if (x >= end) return;
+  unsplit(x, y);
+  unsplit(end - 1, y);
+  Cell* line = &cells_[index(0, y)];
+  int first = kColumns, last = -1;
+  for (int k = x; k < end; ++k) {
+    const Cell c{static_cast<uint8_t>(codes[static_cast<size_t>(k - x)]), a, Half::Single};
+    if (line[k] == c) continue;
+    line[k] = c;
+    first = std::min(first, k);
+    last = k;
+  }
+  if (first <= last) mark(first, last, y);
+}
+
 void Screen::put_double(int x, int y, uint16_t code, uint8_t a) {
   if (x < 0 || x + 1 >= kColumns || y < 0 || y >= kLines) return;
   const Cell left{code, a, Half::Left};
@@ -131,6 +155,19 @@ int Screen::plane_colour_at(int x, int y) const {
     if (px >= it->x1 && px <= it->x2 && py >= it->y1 && py <= it->y2) return it->colour;
   }
   return -1;
+}
+
+// A later rectangle covers an earlier one.
+std::array<int16_t, kColumns> Screen::plane_colours(int y) const {
+  std::array<int16_t, kColumns> colours;
+  colours.fill(-1);
+  for (const PlaneRect& r : plane_) {
+    const auto [y1, y2] = centres_within(r.y1, r.y2, 16, kLines);
+    if (y < y1 || y > y2) continue;
+    const auto [x1, x2] = centres_within(r.x1, r.x2, 8, kColumns);
+    for (int x = x1; x <= x2; ++x) colours[static_cast<size_t>(x)] = r.colour;
+  }
+  return colours;
 }
 
 }  // namespace pc

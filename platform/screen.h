@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace pc {
@@ -64,6 +65,8 @@ class Screen {
 
   // Writing over either half of a double-width character blanks its other half.
   void put_single(int x, int y, uint8_t code, uint8_t attr);
+  // One put_single after another from x on, those past the line's end dropped.
+  void put_singles(int x, int y, std::string_view codes, uint8_t attr);
   void put_double(int x, int y, uint16_t code, uint8_t attr);  // needs x <= 78
   void set_attr(int x, int y, uint8_t attr);
   // Puts a cell back exactly as saved (window restore); no fix-up of halves.
@@ -78,6 +81,8 @@ class Screen {
   const std::vector<PlaneRect>& plane() const { return plane_; }
   // Colour of the plane behind a cell (the rectangle holding the cell's centre), or -1.
   int plane_colour_at(int x, int y) const;
+  // plane_colour_at of each cell of line y.
+  std::array<int16_t, kColumns> plane_colours(int y) const;
 
   // The cells written with another content or look since the last call, and the cells
   // a plane rectangle came or went behind; afterwards there are none.

@@ -30,7 +30,7 @@ Pen pen_for(uint8_t a, int plane) {
 }
 
 // The pen of each attribute with no plane behind, and the glyph of each single-cell code:
-// the look of a cell is a table look-up on the common path.
+// the look of a cell is a table look-up.
 struct LookTables {
   std::array<Pen, 256> pen;
   std::array<char32_t, 256> glyph;
@@ -45,18 +45,31 @@ const LookTables& look_tables() {
   return tables;
 }
 
-// Cells from..to of line y as they appear, into row; returns the first cell drawn, one
-// before from when from is the right half of a pair. Secret cells and orphan halves show
-// as blanks; a wide character needs both halves, so a cell's look depends on the cells
-// beside it and on nothing further away.
-int render_cells(const Screen& screen, int y, int from, int to, Row& row) {
+// The pen of each attribute over each plane colour, [1 + c] over colour c and [0] with
+// none; made when a plane is first shown.
+using PlanePens = std::array<std::array<Pen, 256>, 9>;
+
+const PlanePens& plane_pens() {
+  static const PlanePens pens = [] {
+    PlanePens made;
+    for (int plane = -1; plane < 8; ++plane) {
+      for (int a = 0; a < 256; ++a) made[static_cast<size_t>(plane + 1)][static_cast<size_t>(a)] = pen_for(static_cast<uint8_t>(a), plane);
+    }
+    return made;
+  }();
+  return pens;
+}
+
+// The row of PlanePens for a plane colour, -1 for none.
+size_t pen_row(int plane) { return plane < 0 ? 0 : static_cast<size_t>((plane & 7) + 1); }
+
+// Cells from..to of a line as they appear, into row, each in the pen pen_at gives it;
+// returns the first cell drawn, one before from when from is the right half of a pair.
+// Secret cells and orphan halves show as blanks; a wide character needs both halves, so
+// a cell's look depends on the cells beside it and on nothing further away.
+template <class PenAt>
+int render_line(const Cell* line, int from, int to, Row& row, PenAt pen_at) {
   const LookTables& tables = look_tables();
-  const bool any_plane = !screen.plane().empty();
-  const Cell* line = &screen.at(0, y);
-  auto pen_at = [&](int x) {
-    const uint8_t a = line[x].attr;
-    return any_plane ? pen_for(a, screen.plane_colour_at(x, y)) : tables.pen[a];
-  };
   auto wide_pair_at = [&](int x) {
     const Cell& c = line[x];
     if ((c.attr & attr::kVisible) == 0 || c.half != Half::Left || x + 1 >= kColumns) return false;
@@ -66,6 +79,12 @@ int render_cells(const Screen& screen, int y, int from, int to, Row& row) {
   const int start = from > 0 && wide_pair_at(from - 1) ? from - 1 : from;
   for (int x = start; x <= to;) {
     const Cell& c = line[x];
+    if (c.half == Half::Single) {
+      const char32_t glyph = (c.attr & attr::kVisible) != 0 ? tables.glyph[static_cast<uint8_t>(c.code)] : U' ';
+      row[static_cast<size_t>(x)] = Shown{glyph, pen_at(x), Shown::Part::Single};
+      ++x;
+      continue;
+    }
     if (wide_pair_at(x)) {
       const char32_t glyph = double_glyph(c.code);
       const Pen pen = pen_at(x);
@@ -74,12 +93,24 @@ int render_cells(const Screen& screen, int y, int from, int to, Row& row) {
       x += 2;
       continue;
     }
-    const bool visible = (c.attr & attr::kVisible) != 0;
-    const char32_t glyph = visible && c.half == Half::Single ? tables.glyph[static_cast<uint8_t>(c.code)] : U' ';
-    row[static_cast<size_t>(x)] = Shown{glyph, pen_at(x), Shown::Part::Single};
+    row[static_cast<size_t>(x)] = Shown{U' ', pen_at(x), Shown::Part::Single};
     ++x;
   }
   return start;
+}
+
+// Cells from..to of line y as they appear, into row, as render_line has it. The pen
+// look-ups take what they need by value, which the loop keeps at hand.
+int render_cells(const Screen& screen, int y, int from, int to, Row& row) {
+  const LookTables& tables = look_tables();
+  const Cell* line = &screen.at(0, y);
+  if (screen.plane().empty()) {
+    return render_line(line, from, to, row, [pens = tables.pen.data(), line](int x) { return pens[line[x].attr]; });
+  }
+  const std::array<int16_t, kColumns> planes = screen.plane_colours(y);
+  return render_line(line, from, to, row, [pens = &plane_pens(), &planes, line](int x) {
+    return (*pens)[pen_row(planes[static_cast<size_t>(x)])][line[x].attr];
+  });
 }
 
 Frame render(const Screen& screen) {
@@ -94,11 +125,43 @@ void append_number(std::string& out, int n) {
   out.append(text, static_cast<size_t>(end - text));
 }
 
+// A control sequence, ESC [ and what follows, put together in place and appended to
+// the output at once; what does not fit is dropped.
+class Sequence {
+ public:
+  Sequence() {
+    text_[0] = '\033';
+    text_[1] = '[';
+  }
+  Sequence(const Sequence&) = delete;
+  Sequence& operator=(const Sequence&) = delete;
+  // The numbers of moves and colours have one or two digits.
+  void number(int n) {
+    if (n < 0 || n > 99) {
+      size_ = static_cast<size_t>(std::to_chars(tail(), text_.end(), n).ptr - text_.begin());
+      return;
+    }
+    if (n > 9) byte(static_cast<char>('0' + n / 10));
+    byte(static_cast<char>('0' + n % 10));
+  }
+  void byte(char c) {
+    if (size_ < text_.size()) text_[size_++] = c;
+  }
+  void append_to(std::string& out) const { out.append(text_.data(), size_); }
+
+ private:
+  char* tail() { return text_.data() + size_; }
+  std::array<char, 32> text_;
+  size_t size_ = 2;
+};
+
 void append_sgr(std::string& out, const std::optional<Pen>& from, const Pen& to) {
-  std::string params;
-  auto add = [&params](int v) {
-    if (!params.empty()) params += ';';
-    append_number(params, v);
+  Sequence sgr;
+  bool first = true;
+  auto add = [&](int v) {
+    if (!first) sgr.byte(';');
+    sgr.number(v);
+    first = false;
   };
   const bool reset = !from || (from->blink && !to.blink) || (from->underline && !to.underline);
   const Pen before = reset ? Pen{} : *from;
@@ -107,9 +170,8 @@ void append_sgr(std::string& out, const std::optional<Pen>& from, const Pen& to)
   if (to.underline && !before.underline) add(4);
   if (to.fg != before.fg) add(30 + to.fg);
   if (to.bg != before.bg) add(40 + to.bg);
-  out += "\033[";
-  out += params;
-  out += 'm';
+  sgr.byte('m');
+  sgr.append_to(out);
 }
 
 // The look of the main screen after the program: white on black is the terminal's own.
@@ -136,9 +198,10 @@ int digits(int n) {
 
 // "\033[nC" and its kin; a count of 1 is left out.
 void append_csi(std::string& out, int n, char final_byte) {
-  out += "\033[";
-  if (n != 1) append_number(out, n);
-  out += final_byte;
+  Sequence csi;
+  if (n != 1) csi.number(n);
+  csi.byte(final_byte);
+  csi.append_to(out);
 }
 
 int csi_length(int n) { return 3 + (n != 1 ? digits(n) : 0); }
@@ -273,12 +336,22 @@ void TermWriter::update_row(const Screen& screen, int y, const RowChange& change
   shown = next;
 }
 
+// The plain blanks of one pen from a cell on, up to the last one that changed (past to
+// none did): end is the cell itself when it is no plain blank.
+struct TermWriter::Blanks {
+  int end;
+  bool erase;  // erasing them is shorter than writing them
+};
+
 // Blank runs are erased in their colour rather than written: a repaint touches only the
 // 80 x 25 cells and sends little more than their text. Past to nothing changed, but a
-// cell after a glyph the terminal may have drawn wide is drawn again.
+// cell after a glyph the terminal may have drawn wide is drawn again. Blanks that are
+// not worth erasing from their first are not from any later one either: their run is
+// looked at once.
 void TermWriter::draw_row(int y, const Row& next, int from, int to, bool all) {
   const Row& shown = shown_[static_cast<size_t>(y)];
   bool redraw_next = false;
+  int written_blanks_end = from;
   for (int x = from; x < kColumns && (x <= to || redraw_next);) {
     const size_t i = static_cast<size_t>(x);
     const Shown& cell = next[i];
@@ -288,11 +361,21 @@ void TermWriter::draw_row(int y, const Row& next, int from, int to, bool all) {
       x += width;
       continue;
     }
-    const int erasable = erasable_run(next, x, y, all);
-    if (erasable > 0) {
-      erase(x, y, erasable, cell.pen);
+    if (x >= written_blanks_end && cell.glyph == U' ') {
+      const Blanks blanks = blanks_from(next, x, to, y, all);
+      if (blanks.erase) {
+        erase(x, y, blanks.end - x, cell.pen);
+        redraw_next = false;
+        x = blanks.end;
+        continue;
+      }
+      written_blanks_end = blanks.end;
+    }
+    if (goes_out_as_typed(x, y, cell)) {
+      out_ += static_cast<char>(cell.glyph);
+      advance(1);
       redraw_next = false;
-      x += erasable;
+      ++x;
       continue;
     }
     fill_gap(x, y, next);
@@ -301,23 +384,30 @@ void TermWriter::draw_row(int y, const Row& next, int from, int to, bool all) {
   }
 }
 
-// The plain blanks of one pen from x on, up to the last one that changed; 0 when
-// writing them is as short as erasing them. The run stops at a wide glyph the terminal
-// shows: mlterm counts an erase in characters, less the blanks at their end, so an erase
-// over wide glyphs leaves some of them standing. Those cells are written over instead.
-int TermWriter::erasable_run(const Row& next, int x, int y, bool all) const {
+// A cell is a plain byte where the cursor stands, in the pen in use: nothing but the
+// byte goes out for it.
+bool TermWriter::goes_out_as_typed(int x, int y, const Shown& cell) const {
+  return cell.part == Shown::Part::Single && cell.glyph < 0x80 && cursor_known_ && cursor_x_ == x &&
+         cursor_y_ == y && !line_drawing_ && pen_ == cell.pen;
+}
+
+// Erasing is worth it when the blanks outnumber the bytes of the erase. The run stops
+// at a wide glyph the terminal shows: mlterm counts an erase in characters, less the
+// blanks at their end, so an erase over wide glyphs leaves some of them standing. Those
+// cells are written over instead.
+TermWriter::Blanks TermWriter::blanks_from(const Row& next, int x, int to, int y, bool all) const {
   const Row& shown = shown_[static_cast<size_t>(y)];
   const Pen pen = next[static_cast<size_t>(x)].pen;
-  if (!plain_blank(next[static_cast<size_t>(x)], pen)) return 0;
+  if (!plain_blank(next[static_cast<size_t>(x)], pen)) return {x, false};
   int end = x;  // one past the last blank that changed
-  for (int k = x; k < kColumns; ++k) {
+  for (int k = x; k <= to; ++k) {
     const size_t i = static_cast<size_t>(k);
     if (!plain_blank(next[i], pen) || shown[i].part != Shown::Part::Single) break;
     if (all || next[i] != shown[i]) end = k + 1;
   }
   const int run = end - x;
   const int cost = csi_length(run) + (end < kColumns ? kMoveAfterErase : 0);
-  return run > cost ? run : 0;
+  return {end, run > cost};
 }
 
 void TermWriter::erase(int x, int y, int cells, const Pen& pen) {
@@ -401,15 +491,17 @@ TermWriter::Move TermWriter::shortest_move(int x, int y) const {
 
 void TermWriter::append_move(int x, int y, const Move& move) {
   switch (move.form) {
-    case Move::Form::Absolute:
-      out_ += "\033[";
-      if (y > 0 || x > 0) append_number(out_, y + 1);
+    case Move::Form::Absolute: {
+      Sequence cup;
+      if (y > 0 || x > 0) cup.number(y + 1);
       if (x > 0) {
-        out_ += ';';
-        append_number(out_, x + 1);
+        cup.byte(';');
+        cup.number(x + 1);
       }
-      out_ += 'H';
+      cup.byte('H');
+      cup.append_to(out_);
       return;
+    }
     case Move::Form::Return: out_ += '\r'; return;
     case Move::Form::Right: append_csi(out_, x - cursor_x_, 'C'); return;
     case Move::Form::Left: append_csi(out_, cursor_x_ - x, 'D'); return;

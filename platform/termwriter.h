@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,8 +21,10 @@ struct Pen {
   uint8_t bg = 9;
   bool blink = false;
   bool underline = false;
-  bool operator==(const Pen&) const = default;
+  // One comparison of the four bytes: the writer compares pens for every cell.
+  bool operator==(const Pen& other) const { return std::bit_cast<uint32_t>(*this) == std::bit_cast<uint32_t>(other); }
 };
+static_assert(sizeof(Pen) == 4);
 
 // One cell as it appears: a glyph covering one cell, or both halves of a wide one.
 struct Shown {
@@ -58,7 +61,9 @@ class TermWriter {
   void keep_drawn(const Screen& screen, int y, const RowChange& change);
   void update_row(const Screen& screen, int y, const RowChange& change, bool all);
   void draw_row(int y, const Row& next, int from, int to, bool all);
-  int erasable_run(const Row& next, int x, int y, bool all) const;
+  struct Blanks;
+  Blanks blanks_from(const Row& next, int x, int to, int y, bool all) const;
+  bool goes_out_as_typed(int x, int y, const Shown& cell) const;
   void erase(int x, int y, int cells, const Pen& pen);
   bool draw(int x, int y, const Shown& cell);
   void put_glyph(char32_t glyph);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -116,6 +117,54 @@ TEST(ScreenChanges, WritingWhatIsThereMarksNothing) {
     const std::vector<Marked> rows = marked(screen.take_changes());
     EXPECT_TRUE(rows.empty()) << describe(rows);
   }
+}
+
+// A run of single cells does what writing them one at a time does, to the cells and to
+// the changes: over wide characters, cells that hold the same already, and the line's
+// ends.
+TEST(ScreenChanges, ARunOfCellsIsItsCellsOneByOne) {
+  auto line = [](Screen& s) {
+    s.put_double(0, 5, kNichi, attr::kWhite);
+    s.put_single(2, 5, 'a', attr::kWhite);
+    s.put_double(3, 5, kHon, kRed);
+    s.put_double(5, 5, kNichi, attr::kWhite);
+    s.put_single(7, 5, 'b', kRed);
+    for (int x = 10; x < 14; ++x) s.put_single(x, 5, static_cast<uint8_t>('a' + x - 10), attr::kWhite);
+    s.put_double(78, 5, kHon, attr::kWhite);
+    s.take_changes();
+  };
+  const std::string codes = "abcd";
+  for (int x = -3; x <= kColumns; ++x) {
+    for (size_t n = 0; n <= codes.size(); ++n) {
+      SCOPED_TRACE("from " + std::to_string(x) + ", " + std::to_string(n) + " cells");
+      Screen one_by_one, run;
+      line(one_by_one);
+      line(run);
+      for (size_t k = 0; k < n; ++k) one_by_one.put_single(x + static_cast<int>(k), 5, static_cast<uint8_t>(codes[k]), attr::kWhite);
+      run.put_singles(x, 5, std::string_view(codes).substr(0, n), attr::kWhite);
+      for (int c = 0; c < kColumns; ++c) ASSERT_EQ(run.at(c, 5), one_by_one.at(c, 5)) << "column " << c;
+      EXPECT_EQ(marked(run.take_changes()), marked(one_by_one.take_changes()));
+    }
+  }
+}
+
+// A line's plane colours at once are those of its cells one by one: the later of two
+// rectangles over a cell's centre, edges a pixel either side of the centres, and
+// rectangles past the screen.
+TEST(ScreenPlane, ALineOfColoursIsItsCellsOneByOne) {
+  Screen screen;
+  screen.plane_fill({0, 0, 639, 399, 1, 0});
+  screen.plane_fill({12, 24, 27, 40, 2, 0});   // centres of columns 1-2 at 12 and 20, row 1 at 24
+  screen.plane_fill({13, 25, 19, 39, 3, 0});   // misses them by a pixel
+  screen.plane_fill({-80, 100, 2000, 140, 6, 0});
+  screen.plane_fill({600, 380, 900, 900, 255, 0});
+  for (int y = 0; y < kLines; ++y) {
+    const std::array<int16_t, kColumns> colours = screen.plane_colours(y);
+    for (int x = 0; x < kColumns; ++x) ASSERT_EQ(colours[static_cast<size_t>(x)], screen.plane_colour_at(x, y)) << x << "," << y;
+  }
+  Screen bare;
+  const std::array<int16_t, kColumns> none = bare.plane_colours(3);
+  EXPECT_TRUE(std::all_of(none.begin(), none.end(), [](int16_t c) { return c == -1; }));
 }
 
 // Nothing has shown a new screen or a copy yet: every cell of it counts as changed.
