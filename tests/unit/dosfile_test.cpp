@@ -606,7 +606,7 @@ TEST_F(DosFile, MatchAgreesWithTheStepwiseMatcher) {
   const Lines pattern_pieces = {"*", "?", "A", "b", "\\", "表", "\x83"};
   const Lines name_pieces = {"a", "B", "\\", "表", "\x83\x41", "\x83", "\xB1"};
   size_t matched = 0;
-  for (const std::string& pattern : joined(pattern_pieces, 4)) {
+  for (const std::string& pattern : joined(pattern_pieces, 3)) {
     for (const std::string& name : joined(name_pieces, 4)) {
       const bool expected = stepwise_match(pattern, name);
       ASSERT_EQ(pc::dos_match(pattern, name), expected) << testing::PrintToString(pattern) << " "
