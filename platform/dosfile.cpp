@@ -332,18 +332,30 @@ bool same_character(std::string_view pattern_char, std::string_view name_char) {
   return true;
 }
 
+// The width of the character at byte i; in a text of ASCII bytes only, one.
+template <bool kAscii>
+size_t width_at(std::string_view s, size_t i) {
+  if constexpr (kAscii) {
+    return 1;
+  } else {
+    return sjis_width_at(s, i);
+  }
+}
+
+template <bool kAscii>
 size_t character_count(std::string_view s, size_t i) {
   size_t count = 0;
-  for (; i < s.size(); i += sjis_width_at(s, i)) ++count;
+  for (; i < s.size(); i += width_at<kAscii>(s, i)) ++count;
   return count;
 }
 
 // Whether the characters of name from ni on match those of pattern from pi on one for one,
 // to the ends of both.
+template <bool kAscii>
 bool match_one_for_one(std::string_view pattern, size_t pi, std::string_view name, size_t ni) {
   while (pi < pattern.size() && ni < name.size()) {
-    const size_t pattern_width = sjis_width_at(pattern, pi);
-    const size_t name_width = sjis_width_at(name, ni);
+    const size_t pattern_width = width_at<kAscii>(pattern, pi);
+    const size_t name_width = width_at<kAscii>(name, ni);
     if (!same_character(pattern.substr(pi, pattern_width), name.substr(ni, name_width))) return false;
     pi += pattern_width;
     ni += name_width;
@@ -353,23 +365,27 @@ bool match_one_for_one(std::string_view pattern, size_t pi, std::string_view nam
 
 // After the pattern's last '*' (its rest from pi) only the name's last characters, as many
 // as the rest has, can match it: the '*' takes those before them.
+template <bool kAscii>
 bool match_after_last_star(std::string_view pattern, size_t pi, std::string_view name, size_t ni) {
-  const size_t rest = character_count(pattern, pi);
-  for (size_t left = character_count(name, ni); left > rest; --left) ni += sjis_width_at(name, ni);
-  return match_one_for_one(pattern, pi, name, ni);
+  const size_t rest = character_count<kAscii>(pattern, pi);
+  for (size_t left = character_count<kAscii>(name, ni); left > rest; --left) ni += width_at<kAscii>(name, ni);
+  return match_one_for_one<kAscii>(pattern, pi, name, ni);
 }
 
 // DOS wildcards over Shift-JIS characters; '*' backtracks only to its latest
 // position, so no pattern takes more than pattern × name steps. Offsets are of bytes,
-// each at the start of a character.
-bool wildcard_match(std::string_view pattern, std::string_view name) {
+// each at the start of a character. kAscii when both texts are ASCII only.
+template <bool kAscii>
+bool match_wildcards(std::string_view pattern, std::string_view name) {
   size_t pi = 0, ni = 0;
   size_t star = std::string::npos, star_ni = 0;
   while (ni < name.size()) {
-    const size_t pattern_width = pi < pattern.size() ? sjis_width_at(pattern, pi) : 0;
-    const size_t name_width = sjis_width_at(name, ni);
+    const size_t pattern_width = pi < pattern.size() ? width_at<kAscii>(pattern, pi) : 0;
+    const size_t name_width = width_at<kAscii>(name, ni);
     if (pattern_width == 1 && pattern[pi] == '*') {
-      if (pattern.find('*', pi + 1) == std::string_view::npos) return match_after_last_star(pattern, pi + 1, name, ni);
+      if (pattern.find('*', pi + 1) == std::string_view::npos) {
+        return match_after_last_star<kAscii>(pattern, pi + 1, name, ni);
+      }
       star = pi++;
       star_ni = ni;
     } else if (pattern_width > 0 && same_character(pattern.substr(pi, pattern_width), name.substr(ni, name_width))) {
@@ -377,7 +393,7 @@ bool wildcard_match(std::string_view pattern, std::string_view name) {
       ni += name_width;
     } else if (star != std::string::npos) {
       pi = star + 1;
-      star_ni += sjis_width_at(name, star_ni);
+      star_ni += width_at<kAscii>(name, star_ni);
       ni = star_ni;
     } else {
       return false;
@@ -385,6 +401,10 @@ bool wildcard_match(std::string_view pattern, std::string_view name) {
   }
   while (pi < pattern.size() && pattern[pi] == '*') ++pi;
   return pi == pattern.size();
+}
+
+bool wildcard_match(std::string_view pattern, std::string_view name) {
+  return is_ascii(pattern) && is_ascii(name) ? match_wildcards<true>(pattern, name) : match_wildcards<false>(pattern, name);
 }
 
 std::vector<std::string> split_path(std::string_view path) {
@@ -851,6 +871,7 @@ std::vector<std::string> dos_find(std::string_view dos_pattern) {
   const Listing* entries = listing(dir);
   if (entries == nullptr) return names;
   const std::string prefix = dir.empty() || dir.back() == '/' ? dir : dir + "/";
+  const bool ascii_pattern = is_ascii(name_pattern);
   std::string converted;
   for (size_t i = 0; i < entries->names.size(); ++i) {
     const std::string& host_name = entries->names[i];
@@ -861,7 +882,9 @@ std::vector<std::string> dos_find(std::string_view dos_pattern) {
       if (sjis_to_utf8(converted) != host_name) continue;
     }
     const std::string_view sjis_name = ascii ? std::string_view(host_name) : std::string_view(converted);
-    if (!wildcard_match(name_pattern, sjis_name)) continue;
+    const bool matches = ascii && ascii_pattern ? match_wildcards<true>(name_pattern, sjis_name)
+                                                : match_wildcards<false>(name_pattern, sjis_name);
+    if (!matches) continue;
     if (!is_listed_file(prefix, host_name, entries->types[i])) continue;
     names.emplace_back(sjis_name);
   }
