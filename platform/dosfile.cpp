@@ -35,6 +35,19 @@ bool is_regular(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool is_ascii(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
+}
+
+// Whether an entry listed in dir ("" or ending in '/') is an ordinary file: as its listing
+// says, where that says it; a link or an entry listed without its type is asked after,
+// following links.
+bool is_listed_file(const std::string& dir, const std::string& name, unsigned char type) {
+  if (type == DT_REG) return true;
+  if (type != DT_LNK && type != DT_UNKNOWN) return false;
+  return is_regular(dir + name);
+}
+
 struct DirCloser {
   void operator()(DIR* d) const { ::closedir(d); }
 };
@@ -42,31 +55,41 @@ using DirHandle = std::unique_ptr<DIR, DirCloser>;
 
 DirHandle open_dir(const std::string& dir) { return DirHandle(::opendir(dir.empty() ? "." : dir.c_str())); }
 
+// A directory's entries: their names and, name by name, what each is as the listing
+// gave it (a d_type, DT_UNKNOWN where the file system does not say).
+struct Listing {
+  std::vector<std::string> names;
+  std::vector<unsigned char> types;
+};
+
 // The directories listed for letter-case look-ups, by the path resolve_case gives them:
 // one listing a directory a command. Forgotten whenever they may be stale; never
 // destroyed, as files closed at exit forget them too.
-std::map<std::string, std::vector<std::string>>& listings() {
-  static auto* kept = new std::map<std::string, std::vector<std::string>>;
+std::map<std::string, Listing>& listings() {
+  static auto* kept = new std::map<std::string, Listing>;
   return *kept;
 }
 
-// The names of dir, listed once until forgotten; nullptr when it cannot be listed.
-const std::vector<std::string>* listing(const std::string& dir) {
+// The entries of dir, listed once until forgotten; nullptr when it cannot be listed.
+const Listing* listing(const std::string& dir) {
   if (const auto it = listings().find(dir); it != listings().end()) return &it->second;
   DirHandle d = open_dir(dir);
   if (!d) return nullptr;
-  std::vector<std::string> names;
-  while (const dirent* e = ::readdir(d.get())) names.emplace_back(e->d_name);
-  return &listings().emplace(dir, std::move(names)).first->second;
+  Listing entries;
+  while (const dirent* e = ::readdir(d.get())) {
+    entries.names.emplace_back(e->d_name);
+    entries.types.push_back(e->d_type);
+  }
+  return &listings().emplace(dir, std::move(entries)).first->second;
 }
 
 // The entry of dir equal to name without regard to ASCII case; the smallest such
 // name when several are, so the choice does not depend on the directory order.
 std::string entry_ignoring_case(const std::string& dir, std::string_view name) {
   std::string found;
-  const std::vector<std::string>* entries = listing(dir);
+  const Listing* entries = listing(dir);
   if (entries == nullptr) return found;
-  for (const std::string& entry : *entries) {
+  for (const std::string& entry : entries->names) {
     if (!equal_ignoring_ascii_case(entry, name)) continue;
     if (found.empty() || entry < found) found = entry;
   }
@@ -291,34 +314,86 @@ size_t directory_length(std::string_view sjis) {
   return length;
 }
 
-bool same_character(std::string_view pattern_char, std::string_view name_char) {
-  if (pattern_char == "?") return true;
-  return equal_ignoring_ascii_case(pattern_char, name_char);
+// The length of the Shift-JIS character that starts at byte i: two for a lead byte with its trail.
+size_t sjis_width_at(std::string_view s, size_t i) {
+  return is_sjis_lead(static_cast<uint8_t>(s[i])) && i + 1 < s.size() ? 2 : 1;
 }
 
-// The Shift-JIS character that starts at byte i: two bytes for a lead byte with its trail.
-std::string_view sjis_character_at(std::string_view s, size_t i) {
-  return s.substr(i, is_sjis_lead(static_cast<uint8_t>(s[i])) && i + 1 < s.size() ? 2 : 1);
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// '?' stands for any character; any other is the same bytes without regard to ASCII case
+// (trail bytes included, as a byte-wise comparison takes them).
+bool same_character(std::string_view pattern_char, std::string_view name_char) {
+  if (pattern_char[0] == '?') return true;
+  if (pattern_char.size() != name_char.size()) return false;
+  for (size_t k = 0; k < name_char.size(); ++k) {
+    if (ascii_lower(pattern_char[k]) != ascii_lower(name_char[k])) return false;
+  }
+  return true;
+}
+
+// The width of the character at byte i; in a text of ASCII bytes only, one.
+template <bool kAscii>
+size_t width_at(std::string_view s, size_t i) {
+  if constexpr (kAscii) {
+    return 1;
+  } else {
+    return sjis_width_at(s, i);
+  }
+}
+
+template <bool kAscii>
+size_t character_count(std::string_view s, size_t i) {
+  size_t count = 0;
+  for (; i < s.size(); i += width_at<kAscii>(s, i)) ++count;
+  return count;
+}
+
+// Whether the characters of name from ni on match those of pattern from pi on one for one,
+// to the ends of both.
+template <bool kAscii>
+bool match_one_for_one(std::string_view pattern, size_t pi, std::string_view name, size_t ni) {
+  while (pi < pattern.size() && ni < name.size()) {
+    const size_t pattern_width = width_at<kAscii>(pattern, pi);
+    const size_t name_width = width_at<kAscii>(name, ni);
+    if (!same_character(pattern.substr(pi, pattern_width), name.substr(ni, name_width))) return false;
+    pi += pattern_width;
+    ni += name_width;
+  }
+  return pi == pattern.size() && ni == name.size();
+}
+
+// After the pattern's last '*' (its rest from pi) only the name's last characters, as many
+// as the rest has, can match it: the '*' takes those before them.
+template <bool kAscii>
+bool match_after_last_star(std::string_view pattern, size_t pi, std::string_view name, size_t ni) {
+  const size_t rest = character_count<kAscii>(pattern, pi);
+  for (size_t left = character_count<kAscii>(name, ni); left > rest; --left) ni += width_at<kAscii>(name, ni);
+  return match_one_for_one<kAscii>(pattern, pi, name, ni);
 }
 
 // DOS wildcards over Shift-JIS characters; '*' backtracks only to its latest
 // position, so no pattern takes more than pattern × name steps. Offsets are of bytes,
-// each at the start of a character.
-bool wildcard_match(std::string_view pattern, std::string_view name) {
+// each at the start of a character. kAscii when both texts are ASCII only.
+template <bool kAscii>
+bool match_wildcards(std::string_view pattern, std::string_view name) {
   size_t pi = 0, ni = 0;
   size_t star = std::string::npos, star_ni = 0;
   while (ni < name.size()) {
-    const std::string_view p = pi < pattern.size() ? sjis_character_at(pattern, pi) : std::string_view();
-    const std::string_view n = sjis_character_at(name, ni);
-    if (p == "*") {
+    const size_t pattern_width = pi < pattern.size() ? width_at<kAscii>(pattern, pi) : 0;
+    const size_t name_width = width_at<kAscii>(name, ni);
+    if (pattern_width == 1 && pattern[pi] == '*') {
+      if (pattern.find('*', pi + 1) == std::string_view::npos) {
+        return match_after_last_star<kAscii>(pattern, pi + 1, name, ni);
+      }
       star = pi++;
       star_ni = ni;
-    } else if (!p.empty() && same_character(p, n)) {
-      pi += p.size();
-      ni += n.size();
+    } else if (pattern_width > 0 && same_character(pattern.substr(pi, pattern_width), name.substr(ni, name_width))) {
+      pi += pattern_width;
+      ni += name_width;
     } else if (star != std::string::npos) {
       pi = star + 1;
-      star_ni += sjis_character_at(name, star_ni).size();
+      star_ni += width_at<kAscii>(name, star_ni);
       ni = star_ni;
     } else {
       return false;
@@ -326,6 +401,10 @@ bool wildcard_match(std::string_view pattern, std::string_view name) {
   }
   while (pi < pattern.size() && pattern[pi] == '*') ++pi;
   return pi == pattern.size();
+}
+
+bool wildcard_match(std::string_view pattern, std::string_view name) {
+  return is_ascii(pattern) && is_ascii(name) ? match_wildcards<true>(pattern, name) : match_wildcards<false>(pattern, name);
 }
 
 std::vector<std::string> split_path(std::string_view path) {
@@ -373,7 +452,7 @@ std::string written_path(std::string_view dos_name) {
   const bool drive = is_drive_letter(dos_name);
   const std::string_view rest = drive ? dos_name.substr(2) : dos_name;
   const bool from_root = !rest.empty() && (rest[0] == '\\' || (drive && rest[0] == '/'));
-  std::string path = sjis_to_utf8(rest);
+  std::string path = is_ascii(rest) ? std::string(rest) : sjis_to_utf8(rest);  // ASCII is both
   std::replace(path.begin(), path.end(), '\\', '/');
   if (from_root) {
     const std::string root = drive_root(path);
@@ -823,15 +902,25 @@ std::vector<std::string> dos_find(std::string_view dos_pattern) {
   const std::string dir = dir_length > 0 ? host_path(dos_pattern.substr(0, dir_length)) : std::string();
   const std::string_view name_pattern = dos_pattern.substr(dir_length);
   std::vector<std::string> names;
-  const std::vector<std::string>* entries = listing(dir);
+  const Listing* entries = listing(dir);
   if (entries == nullptr) return names;
   const std::string prefix = dir.empty() || dir.back() == '/' ? dir : dir + "/";
-  for (const std::string& host_name : *entries) {
-    std::string sjis_name = utf8_to_sjis(host_name);
-    if (sjis_to_utf8(sjis_name) != host_name) continue;
-    if (!wildcard_match(name_pattern, sjis_name)) continue;
-    if (!is_regular(prefix + host_name)) continue;
-    names.push_back(std::move(sjis_name));
+  const bool ascii_pattern = is_ascii(name_pattern);
+  std::string converted;
+  for (size_t i = 0; i < entries->names.size(); ++i) {
+    const std::string& host_name = entries->names[i];
+    // An ASCII name is its own Shift-JIS name; any other must give its host name back.
+    const bool ascii = is_ascii(host_name);
+    if (!ascii) {
+      converted = utf8_to_sjis(host_name);
+      if (sjis_to_utf8(converted) != host_name) continue;
+    }
+    const std::string_view sjis_name = ascii ? std::string_view(host_name) : std::string_view(converted);
+    const bool matches = ascii && ascii_pattern ? match_wildcards<true>(name_pattern, sjis_name)
+                                                : match_wildcards<false>(name_pattern, sjis_name);
+    if (!matches) continue;
+    if (!is_listed_file(prefix, host_name, entries->types[i])) continue;
+    names.emplace_back(sjis_name);
   }
   std::sort(names.begin(), names.end());
   return names;

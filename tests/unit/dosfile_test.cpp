@@ -18,6 +18,7 @@
 #include "platform/commit.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "platform/sjis.h"
 #include "platform/testhost.h"
 #include "tests/support/opens.h"
 #include "tests/support/diskfull.h"
@@ -585,6 +586,79 @@ TEST_F(DosFile, MatchStepsByShiftJisCharacters) {
       {"*a.cmr", "XA.CMR", true},
   };
   for (const auto& c : cases) EXPECT_EQ(pc::dos_match(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
+}
+
+// The matcher as it stood when it stepped by characters taken as texts of their own: the
+// byte-wise one must agree with it everywhere.
+bool stepwise_match(std::string_view pattern, std::string_view name) {
+  const auto at = [](std::string_view s, size_t i) {
+    return s.substr(i, pc::is_sjis_lead(static_cast<uint8_t>(s[i])) && i + 1 < s.size() ? 2 : 1);
+  };
+  size_t pi = 0, ni = 0;
+  size_t star = std::string::npos, star_ni = 0;
+  while (ni < name.size()) {
+    const std::string_view p = pi < pattern.size() ? at(pattern, pi) : std::string_view();
+    const std::string_view n = at(name, ni);
+    if (p == "*") {
+      star = pi++;
+      star_ni = ni;
+    } else if (!p.empty() && (p == "?" || pc::equal_ignoring_ascii_case(p, n))) {
+      pi += p.size();
+      ni += n.size();
+    } else if (star != std::string::npos) {
+      pi = star + 1;
+      star_ni += at(name, star_ni).size();
+      ni = star_ni;
+    } else {
+      return false;
+    }
+  }
+  while (pi < pattern.size() && pattern[pi] == '*') ++pi;
+  return pi == pattern.size();
+}
+
+// Every text of up to `most` pieces.
+Lines joined(const Lines& pieces, size_t most) {
+  Lines texts = {""};
+  for (size_t begin = 0, length = 1; length <= most; ++length) {
+    const size_t end = texts.size();
+    for (size_t i = begin; i < end; ++i) {
+      for (const std::string& piece : pieces) texts.push_back(texts[i] + piece);
+    }
+    begin = end;
+  }
+  return texts;
+}
+
+// Patterns and names pieced together from letters of both cases, wildcards, 表 (its trail
+// byte '\\'), ア (83 41), a lone lead byte and a half-width katakana, so that lead bytes meet
+// every kind of byte that may follow them.
+TEST_F(DosFile, MatchAgreesWithTheStepwiseMatcher) {
+  const Lines pattern_pieces = {"*", "?", "A", "b", "\\", "表", "\x83"};
+  const Lines name_pieces = {"a", "B", "\\", "表", "\x83\x41", "\x83", "\xB1"};
+  size_t matched = 0;
+  for (const std::string& pattern : joined(pattern_pieces, 3)) {
+    for (const std::string& name : joined(name_pieces, 4)) {
+      const bool expected = stepwise_match(pattern, name);
+      ASSERT_EQ(pc::dos_match(pattern, name), expected) << testing::PrintToString(pattern) << " "
+                                                        << testing::PrintToString(name);
+      matched += expected ? 1 : 0;
+    }
+  }
+  EXPECT_GT(matched, 1000u);
+}
+
+// What an entry is comes from its listing where that says it; a link is followed, so one
+// to an ordinary file is found and one to a folder, or to nothing, is not.
+TEST_F(DosFile, FindTakesOrdinaryFilesAndLinksToThem) {
+  fs::create_directory("Kondate");
+  put("Kondate/A.CMR", "");
+  fs::create_directory("Kondate/DIR.CMR");
+  ASSERT_EQ(::mkfifo("Kondate/PIPE.CMR", 0600), 0);
+  fs::create_symlink("A.CMR", "Kondate/LINK.CMR");
+  fs::create_symlink("DIR.CMR", "Kondate/LDIR.CMR");
+  fs::create_symlink("GONE", "Kondate/LOST.CMR");
+  EXPECT_EQ(pc::dos_find("KONDATE\\*.CMR"), (Lines{"A.CMR", "LINK.CMR"}));
 }
 
 // YYYYMMDD-HHMMSS-NNN.prn with the given number.
