@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "bairitu.h"
@@ -21,45 +22,16 @@ constexpr char kCtrlZ = 0x1A;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// "[-]digits[.digits]" of at most 18 digits and without an exponent after it, as strtod
-// reads it: the digits as an integer of at most 2^53 over a power of ten of at most
-// 10^22, both exact, so that the division's one rounding is strtod's. False for anything
-// else.
-bool exact_decimal(std::string_view text, double& value) {
-  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  const char* at = text.data();
-  const char* const end = at + text.size();
-  const bool negative = at < end && *at == '-';
-  if (negative) ++at;
-  // Digits beyond 18 may wrap the integer: such a number is refused below.
-  uint64_t digits = 0;
-  const char* const whole = at;
-  for (; at < end && is_digit(*at); ++at) digits = digits * 10 + static_cast<uint64_t>(*at - '0');
-  const long whole_count = at - whole;
-  long decimals = 0;
-  if (at < end && *at == '.') {
-    const char* const fraction = ++at;
-    for (; at < end && is_digit(*at); ++at) digits = digits * 10 + static_cast<uint64_t>(*at - '0');
-    decimals = at - fraction;
-  }
-  if (whole_count + decimals > 18 || (at < end && (*at == 'e' || *at == 'E'))) return false;
-  if (digits > (uint64_t{1} << 53) || decimals >= static_cast<long>(std::size(kPowers))) return false;
-  value = static_cast<double>(digits) / kPowers[decimals];
-  if (negative) value = -value;
-  return true;
-}
-
-// A number as atof reads it. The plain forms the plans are written in ("-12.345678",
-// "1e5") are read here or by from_chars, which round as strtod does; strtod keeps whatever
-// else it reads: leading blanks, "+", hexadecimal, inf and nan, another locale's decimal
-// point.
+// A number as atof reads it. The forms the plans are written in ("-12.345678", "1e5") are
+// read exactly or by from_chars, which round as strtod does; strtod keeps whatever else
+// it reads: hexadecimal, inf and nan, another locale's decimal point.
 double atof_value(std::string_view text, bool point_is_dot) {
+  if (!point_is_dot) return std::atof(std::string(text).c_str());
+  if (const std::optional<double> exact = exact_decimal(text)) return *exact;
   const size_t first = text.starts_with('-') ? 1 : 0;
-  const bool plain = point_is_dot && text.size() > first && is_digit(text[first]) &&
+  const bool plain = text.size() > first && is_digit(text[first]) &&
                      !(text.substr(first, 2) == "0x" || text.substr(first, 2) == "0X");
   double value = 0;
-  if (plain && exact_decimal(text, value)) return value;
   if (plain && std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc()) return value;
   return std::atof(std::string(text).c_str());
 }

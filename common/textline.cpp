@@ -27,10 +27,11 @@ constexpr std::array<double, 23> kExactTens = [] {
 
 bool is_c_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// A plain decimal (blanks, a sign, digits with at most one point, no exponent) whose
-// digits make a whole number of at most 2^53, with at most 22 of them after the point:
+}  // namespace
+
+// The digits make a whole number of at most 2^53, with at most 22 of them after the point:
 // that number and the power of ten are exact, so one division rounds as strtod does.
-std::optional<double> plain_decimal(std::string_view text) {
+std::optional<double> exact_decimal(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && is_c_space(text[i])) ++i;
   const bool negative = i < text.size() && text[i] == '-';
@@ -58,8 +59,6 @@ std::optional<double> plain_decimal(std::string_view text) {
   const double value = static_cast<double>(digits) / kExactTens[static_cast<size_t>(after_point)];
   return negative ? -value : value;
 }
-
-}  // namespace
 
 // Only limit + 1 bytes of a line are kept: one byte past the limit tells whether the
 // last byte within it begins a double-byte character.
@@ -127,7 +126,7 @@ int text_int(std::string_view text) {
 }
 
 double text_double(const std::string& text) {
-  if (const std::optional<double> plain = plain_decimal(text)) return *plain;
+  if (const std::optional<double> plain = exact_decimal(text)) return *plain;
   return std::strtod(text.c_str(), nullptr);
 }
 

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,10 @@ class TextFileLines {
 // The decimal number a text begins with, as atoi reads it (leading blanks, a sign,
 // digits; 0 when there are none), held within the range of int instead of overflowing.
 int text_int(std::string_view text);
+
+// A plain decimal a text begins with (blanks, a sign, digits with at most one point, no
+// exponent), when it can be read exactly as strtod reads it: none for any other text.
+std::optional<double> exact_decimal(std::string_view text);
 
 // The number a text begins with, as atof reads it.
 double text_double(const std::string& text);
