@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,8 @@ namespace {
 
 constexpr size_t kMojiMax = 42;
 constexpr int kRowCells = 40;
+constexpr std::string_view kBlankRow = "                                        ";
+static_assert(kBlankRow.size() == kRowCells);
 constexpr size_t kBlockSize = 32 * 1024;
 // A longer line keeps only its beginning: the search looks at 42 bytes of a line.
 constexpr size_t kLongestLine = 4096;
@@ -63,6 +66,53 @@ void append_row(std::string& out, int x, int y, std::string_view text) {
   append_locate(out, x, y, 0);
   out += text;
   if (cells < kRowCells) out.append(static_cast<size_t>(kRowCells - cells), ' ');
+}
+
+// Where a row of the list leaves its text, when it can be put straight into the cells.
+struct PlainRow {
+  int x, y;
+  std::string_view text;
+  int cells;
+};
+
+// A plain text that stays on its line, or none: any other text only the console can draw.
+std::optional<PlainRow> plain_row(int x, int y, std::string_view text) {
+  const int cells = plain_cells(text);
+  if (cells < 0 || x < 0 || x + std::max(cells, kRowCells) > pc::kColumns || y < 0 || y >= pc::kLines) return std::nullopt;
+  return PlainRow{x, y, text, cells};
+}
+
+// The cells the console leaves for a plain row written and padded to the row's width,
+// which are those of blanking the row and writing the text over it; in the console's
+// colour, without its cursor.
+void put_row(const PlainRow& row) {
+  pc::Screen& s = pc::screen();
+  const uint8_t attr = pc::console().attribute();
+  std::string_view rest = row.text;
+  int column = row.x;
+  while (!rest.empty()) {
+    const auto pair = std::find_if(rest.begin(), rest.end(), [](char c) { return pc::is_sjis_lead(static_cast<uint8_t>(c)); });
+    const size_t singles = static_cast<size_t>(pair - rest.begin());
+    s.put_singles(column, row.y, rest.substr(0, singles), attr);
+    column += static_cast<int>(singles);
+    rest.remove_prefix(singles);
+    if (rest.empty()) break;
+    s.put_double(column, row.y, static_cast<uint16_t>(static_cast<uint8_t>(rest[0]) << 8 | static_cast<uint8_t>(rest[1])), attr);
+    column += 2;
+    rest.remove_prefix(2);
+  }
+  if (row.cells < kRowCells) s.put_singles(column, row.y, kBlankRow.substr(0, static_cast<size_t>(kRowCells - row.cells)), attr);
+}
+
+// The console writes the row's last character once more, so its cursor ends where
+// writing the row leaves it: past the text, or at the line's end with a wrap to come.
+std::string cursor_after(const PlainRow& row) {
+  size_t last = 0;
+  for (size_t i = 0; i < row.text.size(); i += pc::is_sjis_lead(static_cast<uint8_t>(row.text[i])) ? 2 : 1) last = i;
+  std::string bytes;
+  append_locate(bytes, row.x + static_cast<int>(last), row.y, 0);
+  bytes += row.text.substr(last);
+  return bytes;
 }
 
 void blank_cells(int x, int y, int n) {
@@ -342,19 +392,40 @@ void scan_names(pc::File& f, std::string_view moji, int foods, const NameFound& 
   }
 }
 
-// The page goes to the console as one text. Its last row is blanked and then written,
-// so the cursor ends just past the last entry.
-void klkensaku(int x, int y, int hi) {
-  const auto entry_text = [](int r) {
-    const int entry = sento + r - 1;
-    return std::string_view(entry <= kKensakuMax ? klist[entry].c_str() : "");
-  };
+namespace {
+
+// The text of row r of the page: the message line, then the entries from sento on.
+std::string_view page_entry(int r) {
+  const int entry = r == 0 ? 0 : sento + r - 1;
+  return entry <= kKensakuMax ? klist[entry].c_str() : "";
+}
+
+// The page from row `from` on as one text for the console. Its last row is blanked and
+// then written, so the cursor ends just past the last entry.
+std::string page_text(int x, int y, int from) {
   std::string page;
-  append_row(page, x, y, klist[0].c_str());
-  for (int r = 1; r < kPageRows; ++r) append_row(page, x, y + r, entry_text(r));
+  for (int r = from; r < kPageRows; ++r) append_row(page, x, y + r, page_entry(r));
   append_blank(page, x, y + kPageRows, kRowCells);
-  page += entry_text(kPageRows);
-  pc::con_puts(page);
+  page += page_entry(kPageRows);
+  return page;
+}
+
+}  // namespace
+
+// Plain rows are put straight into the cells, and the console ends past the last one.
+// From a row only the console can draw on, the rest of the page goes to it as one text:
+// what that row leaves in the console (an escape begun, a lone lead byte) meets the
+// rows after it as it always has.
+void klkensaku(int x, int y, int hi) {
+  for (int r = 0; r <= kPageRows; ++r) {
+    const std::optional<PlainRow> row = plain_row(x, y + r, page_entry(r));
+    if (!row) {
+      pc::con_puts(page_text(x, y, r));
+      break;
+    }
+    put_row(*row);
+    if (r == kPageRows) pc::con_puts(cursor_after(*row));
+  }
   curdisp(x, y + hi, kRowCells, 1);
 }
 

@@ -237,10 +237,13 @@ TEST(NameScan, FindsWhatEachLineHoldsAsAName) {
 }
 
 // The page left on a screen of double-width characters, each line one cell further
-// along, with every cell and the cursor as the console has them.
+// along, with every cell and the cursor as the console has them. The console holds a
+// lone lead byte and a hidden cursor before, and writes one more character after, so
+// that what it keeps (a wrap to come, the lead byte) shows in the cells.
 struct PageDrawn {
   std::vector<pc::Cell> cells;
   int cursor_x, cursor_y;
+  bool cursor_visible;
   bool operator==(const PageDrawn&) const = default;
 };
 
@@ -252,8 +255,11 @@ PageDrawn drawn_over_kanji(F&& draw) {
     pc::con_puts(std::string(static_cast<size_t>(y % 2), ' '));
     for (int c = 0; c < 39; ++c) pc::con_puts("\x8A\xBF");  // 漢
   }
+  pc::console().set_cursor_visible(false);
+  pc::con_puts("\x88");
   draw();
-  PageDrawn d{{}, pc::console().x(), pc::console().y()};
+  pc::con_puts("Z");
+  PageDrawn d{{}, pc::console().x(), pc::console().y(), pc::console().cursor_visible()};
   for (int y = 0; y < pc::kLines; ++y) {
     for (int x = 0; x < pc::kColumns; ++x) d.cells.push_back(pc::screen().at(x, y));
   }
