@@ -1,6 +1,7 @@
 #include "kensaku.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -41,14 +42,28 @@ void append_blank(std::string& out, int x, int y, int n) {
 // A second byte of a pair, as the console reads one.
 bool is_trail(uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
 
+// A byte the console puts in a cell by itself.
+bool is_single(uint8_t b) { return b >= 0x20 && !pc::is_sjis_lead(b); }
+
+// How many bytes at the start of text are single cells. ASCII goes eight bytes at a
+// time: a control byte borrows into its top bit, a byte from 0x80 has it already.
+size_t singles_run(std::string_view text) {
+  constexpr uint64_t kEachByte = 0x0101010101010101;
+  size_t i = 0;
+  for (uint64_t w; i + sizeof w <= text.size(); i += sizeof w) {
+    std::memcpy(&w, text.data() + i, sizeof w);
+    if (((w - 0x20 * kEachByte) | w) & (0x80 * kEachByte)) break;
+  }
+  while (i < text.size() && is_single(static_cast<uint8_t>(text[i]))) ++i;
+  return i;
+}
+
 // The cells a text covers when it is plain characters in whole pairs, -1 when it holds
 // a control byte or a broken pair, whose cells only the console knows.
 int plain_cells(std::string_view text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    const auto b = static_cast<uint8_t>(text[i]);
-    if (b < 0x20) return -1;
-    if (!pc::is_sjis_lead(b)) continue;
-    if (++i == text.size() || !is_trail(static_cast<uint8_t>(text[i]))) return -1;
+  for (size_t i = singles_run(text); i < text.size(); i += singles_run(text.substr(i))) {
+    if (!pc::is_sjis_lead(static_cast<uint8_t>(text[i])) || i + 1 == text.size() || !is_trail(static_cast<uint8_t>(text[i + 1]))) return -1;
+    i += 2;
   }
   return static_cast<int>(text.size());
 }
@@ -91,8 +106,7 @@ void put_row(const PlainRow& row) {
   std::string_view rest = row.text;
   int column = row.x;
   while (!rest.empty()) {
-    const auto pair = std::find_if(rest.begin(), rest.end(), [](char c) { return pc::is_sjis_lead(static_cast<uint8_t>(c)); });
-    const size_t singles = static_cast<size_t>(pair - rest.begin());
+    const size_t singles = singles_run(rest);
     s.put_singles(column, row.y, rest.substr(0, singles), attr);
     column += static_cast<int>(singles);
     rest.remove_prefix(singles);

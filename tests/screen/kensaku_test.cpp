@@ -289,6 +289,9 @@ TEST(SearchList, APageLeavesWhatBlankingEachRowAndWritingItLeaves) {
       "   7 \x88 z",                                          // a broken pair
       "   8 \xB1\xB2\x80\x7F",                               // single cells above 0x7F
       "   4 \033[7mrev",                                      // an escape inside
+      "  13 abcdefghijk\x1F" "b",                             // a control byte past two words
+      "  14 abcdefghij\x8A\xBFk",                             // a pair after a word of ASCII
+      "  15 abcdefghijk\xB1\xB2",                             // single cells after two words
   };
   const auto fill = [&](size_t shift) {
     for (int e = 0; e <= kPageRows; ++e) klist[e] = texts[(e + shift) % std::size(texts)].c_str();
