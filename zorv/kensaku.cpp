@@ -1,6 +1,7 @@
 #include "kensaku.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -58,43 +59,42 @@ size_t singles_run(std::string_view text) {
   return i;
 }
 
-// The cells a text covers when it is plain characters in whole pairs, -1 when it holds
-// a control byte or a broken pair, whose cells only the console knows.
-int plain_cells(std::string_view text) {
+// Where a row of the list leaves its text, when it can be put straight into the cells:
+// a plain text has one cell a byte, and its pairs start at the offsets kept.
+struct PlainRow {
+  int x, y;
+  std::string_view text;
+  std::array<uint8_t, pc::kColumns / 2> pairs;
+  size_t pair_count;
+};
+
+// A plain text that stays on its line (characters in whole pairs, no control byte), or
+// none: any other text only the console can draw.
+std::optional<PlainRow> plain_row(int x, int y, std::string_view text) {
+  if (x < 0 || x + kRowCells > pc::kColumns || text.size() > static_cast<size_t>(pc::kColumns - x) || y < 0 || y >= pc::kLines) {
+    return std::nullopt;
+  }
+  PlainRow row{x, y, text, {}, 0};
   for (size_t i = singles_run(text); i < text.size(); i += singles_run(text.substr(i))) {
-    if (!pc::is_sjis_lead(static_cast<uint8_t>(text[i])) || i + 1 == text.size() || !is_trail(static_cast<uint8_t>(text[i + 1]))) return -1;
+    if (!pc::is_sjis_lead(static_cast<uint8_t>(text[i])) || i + 1 == text.size() || !is_trail(static_cast<uint8_t>(text[i + 1]))) return std::nullopt;
+    row.pairs[row.pair_count++] = static_cast<uint8_t>(i);
     i += 2;
   }
-  return static_cast<int>(text.size());
+  return row;
 }
 
 // A row of the list, added to out. A plain text that stays on its line is written
 // first and padded to the row's width, which leaves the same cells as blanking the row
 // and writing the text over it; any other text is written over the blanked row.
 void append_row(std::string& out, int x, int y, std::string_view text) {
-  const int cells = plain_cells(text);
-  if (cells < 0 || x < 0 || x + std::max(cells, kRowCells) > pc::kColumns || y < 0 || y >= pc::kLines) {
+  if (!plain_row(x, y, text)) {
     append_blank(out, x, y, kRowCells);
     out += text;
     return;
   }
   append_locate(out, x, y, 0);
   out += text;
-  if (cells < kRowCells) out.append(static_cast<size_t>(kRowCells - cells), ' ');
-}
-
-// Where a row of the list leaves its text, when it can be put straight into the cells.
-struct PlainRow {
-  int x, y;
-  std::string_view text;
-  int cells;
-};
-
-// A plain text that stays on its line, or none: any other text only the console can draw.
-std::optional<PlainRow> plain_row(int x, int y, std::string_view text) {
-  const int cells = plain_cells(text);
-  if (cells < 0 || x < 0 || x + std::max(cells, kRowCells) > pc::kColumns || y < 0 || y >= pc::kLines) return std::nullopt;
-  return PlainRow{x, y, text, cells};
+  if (text.size() < kRowCells) out.append(kRowCells - text.size(), ' ');
 }
 
 // The cells the console leaves for a plain row written and padded to the row's width,
@@ -103,26 +103,24 @@ std::optional<PlainRow> plain_row(int x, int y, std::string_view text) {
 void put_row(const PlainRow& row) {
   pc::Screen& s = pc::screen();
   const uint8_t attr = pc::console().attribute();
-  std::string_view rest = row.text;
-  int column = row.x;
-  while (!rest.empty()) {
-    const size_t singles = singles_run(rest);
-    s.put_singles(column, row.y, rest.substr(0, singles), attr);
-    column += static_cast<int>(singles);
-    rest.remove_prefix(singles);
-    if (rest.empty()) break;
-    s.put_double(column, row.y, static_cast<uint16_t>(static_cast<uint8_t>(rest[0]) << 8 | static_cast<uint8_t>(rest[1])), attr);
-    column += 2;
-    rest.remove_prefix(2);
+  size_t at = 0;
+  for (size_t k = 0; k < row.pair_count; ++k) {
+    const size_t lead = row.pairs[k];
+    s.put_singles(row.x + static_cast<int>(at), row.y, row.text.substr(at, lead - at), attr);
+    const auto code = static_cast<uint16_t>(static_cast<uint8_t>(row.text[lead]) << 8 | static_cast<uint8_t>(row.text[lead + 1]));
+    s.put_double(row.x + static_cast<int>(lead), row.y, code, attr);
+    at = lead + 2;
   }
-  if (row.cells < kRowCells) s.put_singles(column, row.y, kBlankRow.substr(0, static_cast<size_t>(kRowCells - row.cells)), attr);
+  s.put_singles(row.x + static_cast<int>(at), row.y, row.text.substr(at), attr);
+  if (row.text.size() < kRowCells) s.put_singles(row.x + static_cast<int>(row.text.size()), row.y, kBlankRow.substr(row.text.size()), attr);
 }
 
 // The console writes the row's last character once more, so its cursor ends where
 // writing the row leaves it: past the text, or at the line's end with a wrap to come.
 std::string cursor_after(const PlainRow& row) {
-  size_t last = 0;
-  for (size_t i = 0; i < row.text.size(); i += pc::is_sjis_lead(static_cast<uint8_t>(row.text[i])) ? 2 : 1) last = i;
+  const size_t size = row.text.size();
+  const bool ends_in_pair = row.pair_count > 0 && row.pairs[row.pair_count - 1] + 2u == size;
+  const size_t last = ends_in_pair ? size - 2 : size > 0 ? size - 1 : 0;
   std::string bytes;
   append_locate(bytes, row.x + static_cast<int>(last), row.y, 0);
   bytes += row.text.substr(last);
