@@ -1,9 +1,13 @@
 #include "kensaku.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +28,8 @@ namespace {
 
 constexpr size_t kMojiMax = 42;
 constexpr int kRowCells = 40;
+constexpr std::string_view kBlankRow = "                                        ";
+static_assert(kBlankRow.size() == kRowCells);
 constexpr size_t kBlockSize = 32 * 1024;
 // A longer line keeps only its beginning: the search looks at 42 bytes of a line.
 constexpr size_t kLongestLine = 4096;
@@ -38,31 +44,94 @@ void append_blank(std::string& out, int x, int y, int n) {
 // A second byte of a pair, as the console reads one.
 bool is_trail(uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
 
-// The cells a text covers when it is plain characters in whole pairs, -1 when it holds
-// a control byte or a broken pair, whose cells only the console knows.
-int plain_cells(std::string_view text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    const auto b = static_cast<uint8_t>(text[i]);
-    if (b < 0x20) return -1;
-    if (!pc::is_sjis_lead(b)) continue;
-    if (++i == text.size() || !is_trail(static_cast<uint8_t>(text[i]))) return -1;
+// A byte the console puts in a cell by itself.
+bool is_single(uint8_t b) { return b >= 0x20 && !pc::is_sjis_lead(b); }
+
+// How many bytes at the start of text are single cells. ASCII goes eight bytes at a
+// time: a control byte borrows into its top bit, a byte from 0x80 has it already, and
+// the lowest byte so marked is the first that is not ASCII (a borrow only runs upwards).
+size_t singles_run(std::string_view text) {
+  static_assert(std::endian::native == std::endian::little);
+  constexpr uint64_t kEachByte = 0x0101010101010101;
+  size_t i = 0;
+  for (uint64_t w; i + sizeof w <= text.size(); i += sizeof w) {
+    std::memcpy(&w, text.data() + i, sizeof w);
+    const uint64_t not_ascii = ((w - 0x20 * kEachByte) | w) & (0x80 * kEachByte);
+    if (not_ascii != 0) {
+      i += static_cast<size_t>(std::countr_zero(not_ascii) / 8);
+      break;
+    }
   }
-  return static_cast<int>(text.size());
+  while (i < text.size() && is_single(static_cast<uint8_t>(text[i]))) ++i;
+  return i;
+}
+
+// Where a row of the list leaves its text, when it can be put straight into the cells:
+// a plain text has one cell a byte, and its pairs start at the offsets kept.
+struct PlainRow {
+  int x, y;
+  std::string_view text;
+  std::array<uint8_t, pc::kColumns / 2> pairs;
+  size_t pair_count;
+};
+
+// A plain text that stays on its line (characters in whole pairs, no control byte), or
+// none: any other text only the console can draw.
+std::optional<PlainRow> plain_row(int x, int y, std::string_view text) {
+  if (x < 0 || x + kRowCells > pc::kColumns || text.size() > static_cast<size_t>(pc::kColumns - x) || y < 0 || y >= pc::kLines) {
+    return std::nullopt;
+  }
+  PlainRow row{x, y, text, {}, 0};
+  for (size_t i = singles_run(text); i < text.size(); i += singles_run(text.substr(i))) {
+    if (!pc::is_sjis_lead(static_cast<uint8_t>(text[i])) || i + 1 == text.size() || !is_trail(static_cast<uint8_t>(text[i + 1]))) return std::nullopt;
+    row.pairs[row.pair_count++] = static_cast<uint8_t>(i);
+    i += 2;
+  }
+  return row;
 }
 
 // A row of the list, added to out. A plain text that stays on its line is written
 // first and padded to the row's width, which leaves the same cells as blanking the row
 // and writing the text over it; any other text is written over the blanked row.
 void append_row(std::string& out, int x, int y, std::string_view text) {
-  const int cells = plain_cells(text);
-  if (cells < 0 || x < 0 || x + std::max(cells, kRowCells) > pc::kColumns || y < 0 || y >= pc::kLines) {
+  if (!plain_row(x, y, text)) {
     append_blank(out, x, y, kRowCells);
     out += text;
     return;
   }
   append_locate(out, x, y, 0);
   out += text;
-  if (cells < kRowCells) out.append(static_cast<size_t>(kRowCells - cells), ' ');
+  if (text.size() < kRowCells) out.append(kRowCells - text.size(), ' ');
+}
+
+// The cells the console leaves for a plain row written and padded to the row's width,
+// which are those of blanking the row and writing the text over it; in the console's
+// colour, without its cursor.
+void put_row(const PlainRow& row) {
+  pc::Screen& s = pc::screen();
+  const uint8_t attr = pc::console().attribute();
+  size_t at = 0;
+  for (size_t k = 0; k < row.pair_count; ++k) {
+    const size_t lead = row.pairs[k];
+    s.put_singles(row.x + static_cast<int>(at), row.y, row.text.substr(at, lead - at), attr);
+    const auto code = static_cast<uint16_t>(static_cast<uint8_t>(row.text[lead]) << 8 | static_cast<uint8_t>(row.text[lead + 1]));
+    s.put_double(row.x + static_cast<int>(lead), row.y, code, attr);
+    at = lead + 2;
+  }
+  s.put_singles(row.x + static_cast<int>(at), row.y, row.text.substr(at), attr);
+  if (row.text.size() < kRowCells) s.put_singles(row.x + static_cast<int>(row.text.size()), row.y, kBlankRow.substr(row.text.size()), attr);
+}
+
+// The console writes the row's last character once more, so its cursor ends where
+// writing the row leaves it: past the text, or at the line's end with a wrap to come.
+std::string cursor_after(const PlainRow& row) {
+  const size_t size = row.text.size();
+  const bool ends_in_pair = row.pair_count > 0 && row.pairs[row.pair_count - 1] + 2u == size;
+  const size_t last = ends_in_pair ? size - 2 : size > 0 ? size - 1 : 0;
+  std::string bytes;
+  append_locate(bytes, row.x + static_cast<int>(last), row.y, 0);
+  bytes += row.text.substr(last);
+  return bytes;
 }
 
 void blank_cells(int x, int y, int n) {
@@ -342,19 +411,40 @@ void scan_names(pc::File& f, std::string_view moji, int foods, const NameFound& 
   }
 }
 
-// The page goes to the console as one text. Its last row is blanked and then written,
-// so the cursor ends just past the last entry.
-void klkensaku(int x, int y, int hi) {
-  const auto entry_text = [](int r) {
-    const int entry = sento + r - 1;
-    return std::string_view(entry <= kKensakuMax ? klist[entry].c_str() : "");
-  };
+namespace {
+
+// The text of row r of the page: the message line, then the entries from sento on.
+std::string_view page_entry(int r) {
+  const int entry = r == 0 ? 0 : sento + r - 1;
+  return entry <= kKensakuMax ? klist[entry].c_str() : "";
+}
+
+// The page from row `from` on as one text for the console. Its last row is blanked and
+// then written, so the cursor ends just past the last entry.
+std::string page_text(int x, int y, int from) {
   std::string page;
-  append_row(page, x, y, klist[0].c_str());
-  for (int r = 1; r < kPageRows; ++r) append_row(page, x, y + r, entry_text(r));
+  for (int r = from; r < kPageRows; ++r) append_row(page, x, y + r, page_entry(r));
   append_blank(page, x, y + kPageRows, kRowCells);
-  page += entry_text(kPageRows);
-  pc::con_puts(page);
+  page += page_entry(kPageRows);
+  return page;
+}
+
+}  // namespace
+
+// Plain rows are put straight into the cells, and the console ends past the last one.
+// From a row only the console can draw on, the rest of the page goes to it as one text:
+// what that row leaves in the console (an escape begun, a lone lead byte) meets the
+// rows after it as it always has.
+void klkensaku(int x, int y, int hi) {
+  for (int r = 0; r <= kPageRows; ++r) {
+    const std::optional<PlainRow> row = plain_row(x, y + r, page_entry(r));
+    if (!row) {
+      pc::con_puts(page_text(x, y, r));
+      break;
+    }
+    put_row(*row);
+    if (r == kPageRows) pc::con_puts(cursor_after(*row));
+  }
   curdisp(x, y + hi, kRowCells, 1);
 }
 

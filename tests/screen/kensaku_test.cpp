@@ -237,10 +237,13 @@ TEST(NameScan, FindsWhatEachLineHoldsAsAName) {
 }
 
 // The page left on a screen of double-width characters, each line one cell further
-// along, with every cell and the cursor as the console has them.
+// along, with every cell and the cursor as the console has them. The console holds a
+// lone lead byte and a hidden cursor before, and writes one more character after, so
+// that what it keeps (a wrap to come, the lead byte) shows in the cells.
 struct PageDrawn {
   std::vector<pc::Cell> cells;
   int cursor_x, cursor_y;
+  bool cursor_visible;
   bool operator==(const PageDrawn&) const = default;
 };
 
@@ -252,8 +255,11 @@ PageDrawn drawn_over_kanji(F&& draw) {
     pc::con_puts(std::string(static_cast<size_t>(y % 2), ' '));
     for (int c = 0; c < 39; ++c) pc::con_puts("\x8A\xBF");  // 漢
   }
+  pc::console().set_cursor_visible(false);
+  pc::con_puts("\x88");
   draw();
-  PageDrawn d{{}, pc::console().x(), pc::console().y()};
+  pc::con_puts("Z");
+  PageDrawn d{{}, pc::console().x(), pc::console().y(), pc::console().cursor_visible()};
   for (int y = 0; y < pc::kLines; ++y) {
     for (int x = 0; x < pc::kColumns; ++x) d.cells.push_back(pc::screen().at(x, y));
   }
@@ -283,6 +289,9 @@ TEST(SearchList, APageLeavesWhatBlankingEachRowAndWritingItLeaves) {
       "   7 \x88 z",                                          // a broken pair
       "   8 \xB1\xB2\x80\x7F",                               // single cells above 0x7F
       "   4 \033[7mrev",                                      // an escape inside
+      "  13 abcdefghijk\x1F" "b",                             // a control byte past two words
+      "  14 abcdefghij\x8A\xBFk",                             // a pair after a word of ASCII
+      "  15 abcdefghijk\xB1\xB2",                             // single cells after two words
   };
   const auto fill = [&](size_t shift) {
     for (int e = 0; e <= kPageRows; ++e) klist[e] = texts[(e + shift) % std::size(texts)].c_str();
