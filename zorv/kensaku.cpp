@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -47,21 +46,9 @@ bool is_trail(uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <=
 // A byte the console puts in a cell by itself.
 bool is_single(uint8_t b) { return b >= 0x20 && !pc::is_sjis_lead(b); }
 
-// How many bytes at the start of text are single cells. ASCII goes eight bytes at a
-// time: a control byte borrows into its top bit, a byte from 0x80 has it already, and
-// the lowest byte so marked is the first that is not ASCII (a borrow only runs upwards).
+// How many bytes at the start of text are single cells.
 size_t singles_run(std::string_view text) {
-  static_assert(std::endian::native == std::endian::little);
-  constexpr uint64_t kEachByte = 0x0101010101010101;
   size_t i = 0;
-  for (uint64_t w; i + sizeof w <= text.size(); i += sizeof w) {
-    std::memcpy(&w, text.data() + i, sizeof w);
-    const uint64_t not_ascii = ((w - 0x20 * kEachByte) | w) & (0x80 * kEachByte);
-    if (not_ascii != 0) {
-      i += static_cast<size_t>(std::countr_zero(not_ascii) / 8);
-      break;
-    }
-  }
   while (i < text.size() && is_single(static_cast<uint8_t>(text[i]))) ++i;
   return i;
 }
