@@ -1,6 +1,7 @@
 // Rectangles of cells saved into a buffer, put back, and moved.
 #include <algorithm>
 #include <array>
+#include <span>
 
 #include "common/toolkit.h"
 #include "platform/machine.h"
@@ -88,12 +89,12 @@ void textput(int x1, int y1, int x2, int y2, const uint8_t* buf) {
   for (int y = r.y1; y <= r.y2; ++y) {
     const uint8_t* codes = buf + line_bytes * static_cast<size_t>(y - r.y1);
     const uint8_t* attrs = codes + line_bytes / 2;
-    for (int x = r.x1; x <= r.x2; ++x) {
-      const size_t at = 2 * static_cast<size_t>(x - r.x1);
-      const unsigned word = get16(attrs + at);
-      screen.restore(x, y, pc::Cell{static_cast<uint16_t>(get16(codes + at)), static_cast<uint8_t>(word & 0xFF),
-                                     half_from(word >> 8)});
+    std::array<pc::Cell, pc::kColumns> line;
+    for (size_t k = 0; k < static_cast<size_t>(r.width()); ++k) {
+      const unsigned word = get16(attrs + 2 * k);
+      line[k] = pc::Cell{static_cast<uint16_t>(get16(codes + 2 * k)), static_cast<uint8_t>(word & 0xFF), half_from(word >> 8)};
     }
+    screen.restore_run(r.x1, y, std::span(line).first(static_cast<size_t>(r.width())));
     repair_halves(y, r.x1, r.x2);
   }
 }
@@ -111,10 +112,7 @@ void textmove(int x1, int y1, int x2, int y2, int nx, int ny) {
     std::array<pc::Cell, pc::kColumns> line;
     for (int x = r.x1; x <= r.x2; ++x) line[static_cast<size_t>(x - r.x1)] = pc::screen().at(x, y);
     const int to_x1 = nx - 1 + (r.x1 - (x1 - 1));
-    for (int x = r.x1; x <= r.x2; ++x) {
-      const int to_x = to_x1 + (x - r.x1);
-      if (to_x >= 0 && to_x < pc::kColumns) pc::screen().restore(to_x, to_y, line[static_cast<size_t>(x - r.x1)]);
-    }
+    pc::screen().restore_run(to_x1, to_y, std::span(line).first(static_cast<size_t>(r.width())));
     repair_halves(to_y, std::max(to_x1, 0), std::min(to_x1 + r.width() - 1, pc::kColumns - 1));
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "common/fixedstr.h"
 #include "common/toolkit.h"
@@ -62,9 +63,9 @@ void show_cursor_at(const ACT_WINDOW& a) { pc::console().move_to(a.xp, a.yp); }
 
 void fill(int x1, int y1, int x2, int y2, uint8_t attr) {
   pc::Screen& screen = pc::screen();
-  for (int y = std::max(y1, 0); y <= std::min(y2, pc::kLines - 1); ++y) {
-    for (int x = std::max(x1, 0); x <= std::min(x2, pc::kColumns - 1); ++x) screen.put_single(x, y, ' ', attr);
-  }
+  const int from = std::max(x1, 0);
+  const int width = std::min(x2, pc::kColumns - 1) - from + 1;
+  for (int y = std::max(y1, 0); y <= std::min(y2, pc::kLines - 1); ++y) screen.fill_singles(from, y, width, ' ', attr);
 }
 
 void scroll(ACT_WINDOW& a, uint8_t attr) { pc::screen().scroll_up(a.x1, a.y1, a.x2, a.y2, attr); }
@@ -172,9 +173,7 @@ void write_text(ACT_WINDOW& a, uint8_t& lead, const char* s, size_t n, uint8_t a
       ++i;
       continue;
     }
-    for (size_t k = 0; k < run; ++k) {
-      screen.put_single(a.xp + static_cast<int>(k), a.yp, static_cast<uint8_t>(s[i + k]), attr);
-    }
+    screen.put_singles(a.xp, a.yp, std::string_view(s + i, run), attr);
     set_cursor(a, a.xp + static_cast<int>(run), a.yp);
     i += run;
   }

@@ -42,10 +42,8 @@ void put(int x, int y, uint8_t code, uint8_t attr) { pc::screen().put_single(x -
 void shade(int x, int y, uint8_t attr) { pc::screen().set_attr(x - 1, y - 1, attr); }
 
 void draw_box(int x1, int y1, int x2, int y2, bool curved, uint8_t attr) {
-  for (int x = x1 + 1; x < x2; ++x) {
-    put(x, y1, frame::kHorizontal, attr);
-    put(x, y2, frame::kHorizontal, attr);
-  }
+  pc::screen().fill_singles(x1, y1 - 1, x2 - x1 - 1, frame::kHorizontal, attr);
+  pc::screen().fill_singles(x1, y2 - 1, x2 - x1 - 1, frame::kHorizontal, attr);
   for (int y = y1 + 1; y < y2; ++y) {
     put(x1, y, frame::kVertical, attr);
     put(x2, y, frame::kVertical, attr);
@@ -56,13 +54,10 @@ void draw_box(int x1, int y1, int x2, int y2, bool curved, uint8_t attr) {
   put(x2, y2, curved ? frame::kCurvedBottomRight : frame::kBottomRight, attr);
 }
 
-// A row of a window blanked. Only its end cells can cut a double-width character whose
-// other half stays outside: they are written as any cell is, and those between, every
-// one of them overwritten, are stored as they are.
+// A row of a window blanked, its end cells in the edge's colour.
 void blank_row(pc::Screen& screen, int x1, int x2, int y, uint8_t edge, uint8_t middle) {
   screen.put_single(x1 - 1, y - 1, ' ', edge);
-  const pc::Cell blank{' ', middle, pc::Half::Single};
-  for (int x = std::max(x1 + 1, 1); x <= std::min(x2 - 1, pc::kColumns); ++x) screen.restore(x - 1, y - 1, blank);
+  screen.fill_singles(x1, y - 1, x2 - x1 - 1, ' ', middle);
   screen.put_single(x2 - 1, y - 1, ' ', edge);
 }
 

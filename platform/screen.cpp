@@ -75,28 +75,74 @@ void Screen::put_single(int x, int y, uint8_t code, uint8_t a) {
   store(x, y, Cell{code, a, Half::Single});
 }
 
+namespace {
+
+// The part of a run of n cells from x that lies on the line: columns from..end-1, the
+// run's first skip cells being left of the line.
+struct Clipped {
+  int from, end;
+  size_t skip;
+  bool empty() const { return from >= end; }
+};
+
+Clipped clip(int x, size_t n) {
+  const size_t skip = x < 0 ? std::min(n, static_cast<size_t>(-x)) : 0;
+  const int from = std::max(x, 0);
+  const int end = from + static_cast<int>(std::min(n - skip, static_cast<size_t>(std::max(kColumns - from, 0))));
+  return Clipped{from, end, skip};
+}
+
+// Stores cell_at(k) into column from + k of line for every column of the run; the
+// columns that changed come back.
+template <class CellAt>
+RowChange store_run(Cell* line, const Clipped& run, CellAt cell_at) {
+  RowChange changed;
+  for (int x = run.from; x < run.end; ++x) {
+    const Cell c = cell_at(static_cast<size_t>(x - run.from));
+    if (line[x] == c) continue;
+    line[x] = c;
+    changed.first = static_cast<uint8_t>(std::min<int>(changed.first, x));
+    changed.last = static_cast<uint8_t>(x);
+  }
+  return changed;
+}
+
+}  // namespace
+
+void Screen::mark(const RowChange& columns, int y) {
+  if (columns.any()) mark(columns.first, columns.last, y);
+}
+
 // Only the cells at the ends can have a partner outside the run; the halves inside it
 // are written over anyway.
 void Screen::put_singles(int x, int y, std::string_view codes, uint8_t a) {
   if (y < 0 || y >= kLines) return;
-  if (x < 0) {
-    codes.remove_prefix(std::min(codes.size(), static_cast<size_t>(-x)));
-    x = 0;
-  }
-  const int end = x + static_cast<int>(std::min<size_t>(codes.size(), std::max(kColumns - x, 0)));
-  if (x >= end) return;
-  unsplit(x, y);
-  unsplit(end - 1, y);
-  Cell* line = &cells_[index(0, y)];
-  int first = kColumns, last = -1;
-  for (int k = x; k < end; ++k) {
-    const Cell c{static_cast<uint8_t>(codes[static_cast<size_t>(k - x)]), a, Half::Single};
-    if (line[k] == c) continue;
-    line[k] = c;
-    first = std::min(first, k);
-    last = k;
-  }
-  if (first <= last) mark(first, last, y);
+  const Clipped run = clip(x, codes.size());
+  if (run.empty()) return;
+  codes.remove_prefix(run.skip);
+  unsplit(run.from, y);
+  unsplit(run.end - 1, y);
+  mark(store_run(&cells_[index(0, y)], run,
+                 [&](size_t k) { return Cell{static_cast<uint8_t>(codes[k]), a, Half::Single}; }),
+       y);
+}
+
+void Screen::fill_singles(int x, int y, int n, uint8_t code, uint8_t a) {
+  if (y < 0 || y >= kLines || n <= 0) return;
+  const Clipped run = clip(x, static_cast<size_t>(n));
+  if (run.empty()) return;
+  unsplit(run.from, y);
+  unsplit(run.end - 1, y);
+  const Cell c{code, a, Half::Single};
+  mark(store_run(&cells_[index(0, y)], run, [&](size_t) { return c; }), y);
+}
+
+void Screen::restore_run(int x, int y, std::span<const Cell> cells) {
+  if (y < 0 || y >= kLines) return;
+  const Clipped run = clip(x, cells.size());
+  if (run.empty()) return;
+  cells = cells.subspan(run.skip);
+  mark(store_run(&cells_[index(0, y)], run, [&](size_t k) { return cells[k]; }), y);
 }
 
 void Screen::put_double(int x, int y, uint16_t code, uint8_t a) {
@@ -118,9 +164,7 @@ void Screen::set_attr(int x, int y, uint8_t a) {
 }
 
 void Screen::clear(uint8_t a) {
-  for (int y = 0; y < kLines; ++y) {
-    for (int x = 0; x < kColumns; ++x) store(x, y, Cell{' ', a, Half::Single});
-  }
+  for (int y = 0; y < kLines; ++y) fill_singles(0, y, kColumns, ' ', a);
 }
 
 void Screen::scroll_up(int x1, int y1, int x2, int y2, uint8_t a) {

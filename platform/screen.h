@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -67,10 +68,14 @@ class Screen {
   void put_single(int x, int y, uint8_t code, uint8_t attr);
   // One put_single after another from x on, those past the line's end dropped.
   void put_singles(int x, int y, std::string_view codes, uint8_t attr);
+  // n put_single of the same code from x on, those outside the line dropped.
+  void fill_singles(int x, int y, int n, uint8_t code, uint8_t attr);
   void put_double(int x, int y, uint16_t code, uint8_t attr);  // needs x <= 78
   void set_attr(int x, int y, uint8_t attr);
   // Puts a cell back exactly as saved (window restore); no fix-up of halves.
   void restore(int x, int y, const Cell& c) { store(x, y, c); }
+  // One restore after another from x on, those outside the line dropped.
+  void restore_run(int x, int y, std::span<const Cell> cells);
 
   void clear(uint8_t attr);
   // Moves lines y1+1..y2 of columns x1..x2 up one line and blanks line y2 in attr.
@@ -92,6 +97,7 @@ class Screen {
   static int index(int x, int y) { return y * kColumns + x; }
   void store(int x, int y, const Cell& c);
   void mark(int x1, int x2, int y);
+  void mark(const RowChange& columns, int y);
   void mark_rect(const PlaneRect& r);
   void mark_all();
   void unsplit(int x, int y);

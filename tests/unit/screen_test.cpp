@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pc {
@@ -119,9 +121,9 @@ TEST(ScreenChanges, WritingWhatIsThereMarksNothing) {
   }
 }
 
-// A run of single cells does what writing them one at a time does, to the cells and to
-// the changes: over wide characters, cells that hold the same already, and the line's
-// ends.
+// A run of cells does what writing them one at a time does, to the cells and to the
+// changes: over wide characters, cells that hold the same already, and the line's ends.
+// Saved cells go back as they are, halves included.
 TEST(ScreenChanges, ARunOfCellsIsItsCellsOneByOne) {
   auto line = [](Screen& s) {
     s.put_double(0, 5, kNichi, attr::kWhite);
@@ -134,16 +136,45 @@ TEST(ScreenChanges, ARunOfCellsIsItsCellsOneByOne) {
     s.take_changes();
   };
   const std::string codes = "abcd";
-  for (int x = -3; x <= kColumns; ++x) {
-    for (size_t n = 0; n <= codes.size(); ++n) {
-      SCOPED_TRACE("from " + std::to_string(x) + ", " + std::to_string(n) + " cells");
-      Screen one_by_one, run;
-      line(one_by_one);
-      line(run);
-      for (size_t k = 0; k < n; ++k) one_by_one.put_single(x + static_cast<int>(k), 5, static_cast<uint8_t>(codes[k]), attr::kWhite);
-      run.put_singles(x, 5, std::string_view(codes).substr(0, n), attr::kWhite);
-      for (int c = 0; c < kColumns; ++c) ASSERT_EQ(run.at(c, 5), one_by_one.at(c, 5)) << "column " << c;
-      EXPECT_EQ(marked(run.take_changes()), marked(one_by_one.take_changes()));
+  const std::vector<Cell> saved = {{kHon, kRed, Half::Left}, {kHon, kRed, Half::Right}, {'c', attr::kWhite, Half::Single},
+                                   {kNichi, attr::kWhite, Half::Left}};
+  using Write = std::function<void(Screen&, int x, size_t n)>;
+  struct Case {
+    const char* name;
+    Write one_by_one, run;
+  };
+  const Case cases[] = {
+      {"put_singles",
+       [&](Screen& s, int x, size_t n) {
+         for (size_t k = 0; k < n; ++k) s.put_single(x + static_cast<int>(k), 5, static_cast<uint8_t>(codes[k]), attr::kWhite);
+       },
+       [&](Screen& s, int x, size_t n) { s.put_singles(x, 5, std::string_view(codes).substr(0, n), attr::kWhite); }},
+      {"fill_singles",
+       [](Screen& s, int x, size_t n) {
+         for (size_t k = 0; k < n; ++k) s.put_single(x + static_cast<int>(k), 5, 'c', kRed);
+       },
+       [](Screen& s, int x, size_t n) { s.fill_singles(x, 5, static_cast<int>(n), 'c', kRed); }},
+      {"restore_run",
+       [&](Screen& s, int x, size_t n) {
+         for (size_t k = 0; k < n; ++k) {
+           const int at = x + static_cast<int>(k);
+           if (at >= 0 && at < kColumns) s.restore(at, 5, saved[k]);
+         }
+       },
+       [&](Screen& s, int x, size_t n) { s.restore_run(x, 5, std::span(saved).first(n)); }},
+  };
+  for (const Case& c : cases) {
+    for (int x = -3; x <= kColumns; ++x) {
+      for (size_t n = 0; n <= codes.size(); ++n) {
+        SCOPED_TRACE(std::string(c.name) + " from " + std::to_string(x) + ", " + std::to_string(n) + " cells");
+        Screen one_by_one, run;
+        line(one_by_one);
+        line(run);
+        c.one_by_one(one_by_one, x, n);
+        c.run(run, x, n);
+        for (int col = 0; col < kColumns; ++col) ASSERT_EQ(run.at(col, 5), one_by_one.at(col, 5)) << "column " << col;
+        EXPECT_EQ(marked(run.take_changes()), marked(one_by_one.take_changes()));
+      }
     }
   }
 }

@@ -2,6 +2,7 @@
 // cell rectangles behind them and the frame lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -184,6 +185,40 @@ TEST(ToolkitWindow, BlankingAWindowIsWritingEachOfItsCells) {
     const std::string where = std::to_string(a.x1) + "," + std::to_string(a.y1);
     EXPECT_EQ(snapshot(), cells_of(written)) << where;
     EXPECT_EQ(pc::screen().take_changes(), written.take_changes()) << where;
+  }
+}
+
+// Closing a window puts back what it covered, double-width characters cut at its edges
+// and under its shadow included, and notes as changed just the cells that differ.
+TEST(ToolkitWindow, ClosingMarksExactlyTheCellsItPutsBack) {
+  struct Placed {
+    int x1, y1, x2, y2, flags;
+  };
+  const Placed windows[] = {{8, 3, 30, 10, kWinShadow}, {9, 4, 31, 11, kWinCurved | kWinShadow}, {1, 1, 80, 25, 0},
+                            {70, 18, 80, 25, kWinShadow}, {-2, 20, 6, 24, 0}};
+  for (const Placed& p : windows) {
+    const std::string where = std::to_string(p.x1) + "," + std::to_string(p.y1);
+    Booted m;
+    busy_screen();
+    const std::vector<pc::Cell> before = snapshot();
+    WINDOW w;
+    ASSERT_EQ(WINopen(&w, p.x1, p.y1, p.x2, p.y2, p.flags, 39, 36, 33), 0) << where;
+    WINdput(&w, 1, 1, "漢字 text");
+    const std::vector<pc::Cell> open = snapshot();
+    pc::screen().take_changes();
+    WINclose(&w);
+    EXPECT_EQ(snapshot(), before) << where;
+    pc::ScreenChanges differing;
+    for (int y = 0; y < pc::kLines; ++y) {
+      for (int x = 0; x < pc::kColumns; ++x) {
+        const size_t at = static_cast<size_t>(y * pc::kColumns + x);
+        if (open[at] == before[at]) continue;
+        pc::RowChange& row = differing[static_cast<size_t>(y)];
+        row.first = std::min<uint8_t>(row.first, static_cast<uint8_t>(x));
+        row.last = static_cast<uint8_t>(x);
+      }
+    }
+    EXPECT_EQ(pc::screen().take_changes(), differing) << where;
   }
 }
 
