@@ -169,15 +169,17 @@ void say_missing_names() {
 
 }  // namespace
 
-// The stamp is taken before a record is read: a write meanwhile changes it.
+// The stamp is taken before a record is read: a write meanwhile changes it. While it
+// stays, the file open since names the same bytes and stays open.
 bool PageFile::refresh() {
-  f_.close();
-  tried_ = false;
   const std::optional<pc::FileStamp> now = pc::settled_stamp(path_);
   const bool kept = now && now == stamp_;
   stamp_ = now;
   size_ = now ? static_cast<long>(now->size) : pc::file_size(path_);
-  return kept;
+  if (kept) return true;
+  f_.close();
+  tried_ = false;
+  return false;
 }
 
 pc::File* PageFile::file() {

@@ -87,7 +87,8 @@ class PageFile {
   bool refresh();
   // The file's size; -1 when it does not exist.
   long size() const { return size_; }
-  // The file open for reading, once a page needs it; nullptr when it cannot be opened.
+  // The file open for reading, once a page needs it and until it may have been written;
+  // nullptr when it cannot be opened.
   pc::File* file();
 
  private:

@@ -385,7 +385,9 @@ TEST_F(PlanEditor, APageReadsTheRecordsOfItsRowsWhenItFirstShowsThem) {
     read_at_waits.push_back(read);
   };
   start(host);
-  table(foods_1_to(30));
+  std::vector<RyoriKitchen::Row> rows = foods_1_to(22);
+  for (int food = 1001; food <= 1008; ++food) rows.push_back({food, 100});  // far beyond the first page's
+  table(rows);
   reads.take();
   at_start = bytes_read();
   EXPECT_EQ(edit(2), 0);
