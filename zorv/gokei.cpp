@@ -214,6 +214,18 @@ const Chu& PageFiles::order(int n) {
   return kept->second;
 }
 
+void PageFiles::read_rows(int first, int end) {
+  std::vector<int> foods;
+  for (int i = first; i < end; ++i) {
+    if (!is_header(i)) foods.push_back(hyo.shokuhinbango[i]);
+  }
+  std::sort(foods.begin(), foods.end());
+  for (const int n : foods) {
+    name_line(n);
+    order(n);
+  }
+}
+
 void PageFiles::take_name(int i) {
   const std::string_view line = name_line(hyo.shokuhinbango[i]);
   const std::string_view shown = line.substr(0, line.find_first_of("\r\n"));
@@ -317,6 +329,7 @@ std::string Ryo::page_inputs(const FoodRowFormat& row, int sento, int tate, int 
   append_bytes(in, ninzu);
   append_bytes(in, orgninzu);
   append_bytes(in, hyo.shokuhinbangomax);
+  files.read_rows(tate * sento, std::min(tate * sento + tate, static_cast<int>(hyo.shokuhinbangomax)));
   for (int i = tate * sento; i < tate * sento + tate && i <= hyo.shokuhinbangomax; ++i) {
     append_bytes(in, hyo.shokuhinbango[i]);
     append_bytes(in, hyo.shokuhinbairitu[i]);

@@ -112,6 +112,9 @@ class PageFiles {
   // without the file.
   const FixedStr<43>& name_line(int n);
   const Chu& order(int n);
+  // Reads what is not kept of food rows first to end - 1 in the order of the files, so
+  // that a block of a file is read once for all its rows.
+  void read_rows(int first, int end);
   // Food row i's name, cut to 18 bytes, becomes its text; no file, no name.
   void take_name(int i);
   // Food row i's order record, into ch.
