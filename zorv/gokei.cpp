@@ -41,7 +41,7 @@ double shown_value(int i, int j) {
 }
 
 // Order quantity and waste rate of a food row, as " <quantity><unit> <waste><after>".
-std::string order_columns(int i, const PageFiles& files, const KetaText& waste, std::string_view after) {
+std::string order_columns(int i, PageFiles& files, const KetaText& waste, std::string_view after) {
   const Chu& record = files.take_order(i);
   const double suryo = chumon_suryo(hyo.shokuhinbairitu[i], orgninzu, ninzu, hyo.haiki[i], record);
   std::string out = " ";
@@ -161,16 +161,6 @@ bool any_food_row() {
   return false;
 }
 
-// The whole file into bytes; false when it cannot be opened.
-bool read_whole(const std::string& path, std::string& bytes) {
-  bytes.clear();
-  pc::File f;
-  if (!f.open(path, "rb")) return false;
-  char buf[65536];
-  for (size_t n; (n = f.read(buf, sizeof buf)) > 0;) bytes.append(buf, n);
-  return true;
-}
-
 void say_missing_names() {
   const MessageBox box;
   pc::con_printf("%sがありません", datapath("FNAME40.DAT").c_str());
@@ -179,30 +169,71 @@ void say_missing_names() {
 
 }  // namespace
 
-// The stamp is taken before the bytes are read: a write meanwhile changes it.
-void PageFiles::refresh() {
-  if (orders_.refresh()) ++changes_;
-  const std::string path = datapath("FNAME40.DAT");
-  const std::optional<pc::FileStamp> now = pc::settled_stamp(path);
-  if (!now || now != names_stamp_) {
-    const std::string before = std::move(names_);
-    names_there_ = read_whole(path, names_);
-    if (names_ != before) ++changes_;
-  }
-  names_stamp_ = names_there_ ? now : std::nullopt;
-  names_missing_ = !names_there_ && any_food_row();
+// The stamp is taken before a record is read: a write meanwhile changes it. While it
+// stays, the file open since names the same bytes and stays open.
+bool PageFile::refresh() {
+  const std::optional<pc::FileStamp> now = pc::settled_stamp(path_);
+  const bool kept = now && now == stamp_;
+  stamp_ = now;
+  size_ = now ? static_cast<long>(now->size) : pc::file_size(path_);
+  if (kept) return true;
+  f_.close();
+  tried_ = false;
+  return false;
 }
 
-void PageFiles::take_name(int i) const {
-  const int n = hyo.shokuhinbango[i];
-  const FixedStr<43> name = n <= shokuhin_count(static_cast<long>(names_.size())) ? name_line_in(names_, n) : FixedStr<43>();
-  const std::string_view line = name;
+pc::File* PageFile::file() {
+  if (!tried_) f_.open(path_, "rb");
+  tried_ = true;
+  return f_.is_open() ? &f_ : nullptr;
+}
+
+PageFiles::PageFiles() : names_file_(datapath("FNAME40.DAT")), orders_file_(datapath("CHUMON.DAT")) {}
+
+void PageFiles::refresh() {
+  if (!names_file_.refresh()) names_.clear();
+  if (!orders_file_.refresh()) orders_.clear();
+  names_missing_ = names_file_.size() < 0 && any_food_row();
+}
+
+const FixedStr<43>& PageFiles::name_line(int n) {
+  const auto [kept, added] = names_.try_emplace(n);
+  if (!added) return kept->second;
+  pc::File* f = n <= shokuhin_count(names_file_.size()) ? names_file_.file() : nullptr;
+  if (f != nullptr) read_name_line(*f, kept->second, n);
+  return kept->second;
+}
+
+const Chu& PageFiles::order(int n) {
+  const auto [kept, added] = orders_.try_emplace(n);
+  if (!added) return kept->second;
+  if (pc::File* f = orders_file_.file()) {
+    read_chu_at(*f, n);
+    kept->second = ch;
+  }
+  return kept->second;
+}
+
+void PageFiles::read_rows(int first, int end) {
+  std::vector<int> foods;
+  for (int i = first; i < end; ++i) {
+    if (!is_header(i)) foods.push_back(hyo.shokuhinbango[i]);
+  }
+  std::sort(foods.begin(), foods.end());
+  for (const int n : foods) {
+    name_line(n);
+    order(n);
+  }
+}
+
+void PageFiles::take_name(int i) {
+  const std::string_view line = name_line(hyo.shokuhinbango[i]);
   const std::string_view shown = line.substr(0, line.find_first_of("\r\n"));
   hyo.shokuhinname[i] = shown.substr(0, pc::sjis_fit(shown, kFoodName));
 }
 
-const Chu& PageFiles::take_order(int i) const {
-  ch = orders_.at(hyo.shokuhinbango[i]);
+const Chu& PageFiles::take_order(int i) {
+  ch = order(hyo.shokuhinbango[i]);
   return ch;
 }
 
@@ -219,7 +250,7 @@ void Ryo::total() {
   }
 }
 
-EditorPage Ryo::spage(const FoodRowFormat& row, int sento, int tate, int xsento, int yoko, const PageFiles& files) {
+EditorPage Ryo::spage(const FoodRowFormat& row, int sento, int tate, int xsento, int yoko, PageFiles& files) {
   EditorPage page;
   const auto put = [&page](int x, int y, std::string text, int colour = kWindowColour) {
     page.texts.push_back({x, y, colour, std::move(text)});
@@ -280,10 +311,11 @@ void append_text(std::string& out, std::string_view text) {
 
 }  // namespace
 
-// What spage reads, in its order: the window's colour, the formats, the files' reads, the
-// diners and of every row on the page its food, quantity, values, waste and header text.
+// What spage reads, in its order: the window's colour, the formats, whether the name file
+// is missing, the diners and of every row on the page its food, quantity, values, waste
+// and header text, or its name line and order record.
 std::string Ryo::page_inputs(const FoodRowFormat& row, int sento, int tate, int xsento, int yoko,
-                             const PageFiles& files) {
+                             PageFiles& files) {
   std::string in;
   for (const int v : {row.name_width, sento, tate, xsento, yoko}) append_bytes(in, v);
   append_text(in, row.quantity);
@@ -293,17 +325,24 @@ std::string Ryo::page_inputs(const FoodRowFormat& row, int sento, int tate, int 
     append_text(in, kname[j]);
     append_text(in, sketa[j]);
   }
-  append_bytes(in, files.changes());
   append_bytes(in, files.names_missing());
   append_bytes(in, ninzu);
   append_bytes(in, orgninzu);
   append_bytes(in, hyo.shokuhinbangomax);
+  files.read_rows(tate * sento, std::min(tate * sento + tate, static_cast<int>(hyo.shokuhinbangomax)));
   for (int i = tate * sento; i < tate * sento + tate && i <= hyo.shokuhinbangomax; ++i) {
     append_bytes(in, hyo.shokuhinbango[i]);
     append_bytes(in, hyo.shokuhinbairitu[i]);
     append_bytes(in, hyo.element[i]);
     append_bytes(in, hyo.haiki[i]);
-    if (is_header(i)) append_text(in, hyo.shokuhinname[i]);
+    if (is_header(i)) {
+      append_text(in, hyo.shokuhinname[i]);
+    } else if (i < hyo.shokuhinbangomax) {
+      append_text(in, files.name_line(hyo.shokuhinbango[i]));
+      uint8_t order[kChuSize];
+      pack_chu(files.order(hyo.shokuhinbango[i]), order);
+      in.append(reinterpret_cast<const char*>(order), sizeof order);
+    }
   }
   return in;
 }

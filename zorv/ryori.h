@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "common/bairitu.h"
@@ -75,28 +77,55 @@ struct FoodRowFormat {
   const char* quantity;
 };
 
-// The name file and the order master as the editor's pages and the sheet read them, each
-// read whole and kept: again only when it may have been written since.
-class PageFiles {
+// One file of the records of foods, as the editor's pages read it: a record when a page
+// first needs it, with a seek and a read, and kept while the file's stamp stays. A file
+// written in the last 2 seconds keeps nothing from one page to the next.
+class PageFile {
  public:
-  // Before a page or a sheet.
-  void refresh();
-  // True when the table has food rows and the name file could not be read.
-  bool names_missing() const { return names_missing_; }
-  // How often what the files hold changed: the same count, the same bytes.
-  unsigned changes() const { return changes_; }
-  // Food row i's name, cut to 18 bytes, becomes its text; no file, no name.
-  void take_name(int i) const;
-  // Food row i's order record, into ch: an empty record without the file.
-  const Chu& take_order(int i) const;
+  explicit PageFile(std::string path) : path_(std::move(path)) {}
+  // Before a page: false when what was kept of the file is forgotten.
+  bool refresh();
+  // The file's size; -1 when it does not exist.
+  long size() const { return size_; }
+  // The file open for reading, once a page needs it and until it may have been written;
+  // nullptr when it cannot be opened.
+  pc::File* file();
 
  private:
-  std::string names_;
-  bool names_there_ = false;
-  std::optional<pc::FileStamp> names_stamp_;
+  std::string path_;
+  std::optional<pc::FileStamp> stamp_;
+  long size_ = -1;
+  pc::File f_;
+  bool tried_ = false;
+};
+
+// The name file and the order master as the editor's pages and the sheet read them: of
+// each food only the name line and the order record a page shows.
+class PageFiles {
+ public:
+  PageFiles();
+  // Before a page or a sheet.
+  void refresh();
+  // True when the table has food rows and the name file does not exist.
+  bool names_missing() const { return names_missing_; }
+  // Food n's name line, empty when the file holds none, and its order record, empty
+  // without the file.
+  const FixedStr<43>& name_line(int n);
+  const Chu& order(int n);
+  // Reads what is not kept of food rows first to end - 1 in the order of the files, so
+  // that a block of a file is read once for all its rows.
+  void read_rows(int first, int end);
+  // Food row i's name, cut to 18 bytes, becomes its text; no file, no name.
+  void take_name(int i);
+  // Food row i's order record, into ch.
+  const Chu& take_order(int i);
+
+ private:
+  PageFile names_file_;
+  PageFile orders_file_;
+  std::unordered_map<int, FixedStr<43>> names_;
+  std::unordered_map<int, Chu> orders_;
   bool names_missing_ = false;
-  unsigned changes_ = 0;
-  ChumonTable orders_;
 };
 
 // One text of the editor's page: where it stands in the editor's window, in the
@@ -170,9 +199,10 @@ class Ryo {
   // Totals, the editor's rows and the printed sheet.
   void total();
   // The page from files refreshed; sdisp refreshes them and writes it. page_inputs gives
-  // everything spage reads as bytes: the same bytes, the same page.
-  EditorPage spage(const FoodRowFormat& row, int sento, int tate, int xsento, int yoko, const PageFiles& files);
-  std::string page_inputs(const FoodRowFormat& row, int sento, int tate, int xsento, int yoko, const PageFiles& files);
+  // everything spage reads as bytes, the records of its rows included: the same bytes,
+  // the same page.
+  EditorPage spage(const FoodRowFormat& row, int sento, int tate, int xsento, int yoko, PageFiles& files);
+  std::string page_inputs(const FoodRowFormat& row, int sento, int tate, int xsento, int yoko, PageFiles& files);
   void sdisp(const FoodRowFormat& row, int sento, int tate, int xsento, int yoko, PageFiles& files);
   void pdisp(const char* tketa, int rkflag);
 };

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "tests/support/opens.h"
 #include "tests/support/ryori_kitchen.h"
 
 namespace {
@@ -345,6 +348,54 @@ TEST_F(PlanEditor, APageShowsTheNamesAndOrdersWrittenWhileItWaited) {
     EXPECT_NE(row.find(u8(u8"新名") + std::to_string(c.food)), std::string::npos) << c.name << ": " << row;
     EXPECT_NE(row.find("kg"), std::string::npos) << c.name << ": " << row;
   }
+}
+
+// The bytes this process has read so far, as the kernel counts them.
+long bytes_read() {
+  std::ifstream io("/proc/self/io");
+  std::string field;
+  long bytes = 0;
+  while (io >> field >> bytes && field != "rchar:") {
+  }
+  return bytes;
+}
+
+// A page reads the name lines and order records of its own rows, each with a seek and a
+// read, when it first shows them: opening a plan reads little of a kitchen's big files,
+// the next page reads when it is shown, and a page shown again reads nothing while the
+// files keep their stamps.
+TEST_F(PlanEditor, APageReadsTheRecordsOfItsRowsWhenItFirstShowsThem) {
+  constexpr int kFoods = 2500;
+  numbered_foods(kFoods);
+  chumon(std::vector<Chu>(kFoods));
+  const auto an_hour_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const char* file : {"FNAME40.DAT", "CHUMON.DAT"}) {
+    std::filesystem::last_write_time(pc::host_path(std::string("data\\") + file), an_hour_ago);
+  }
+  TestHost host(Keys().key(Key::Down, 22).key(Key::Up).text(" "));
+  OpenCounter reads("data", IN_OPEN | IN_ACCESS);
+  std::vector<std::string> read_at_waits;  // at each key wait, the files read since the last
+  long at_start = 0;
+  long first_page = -1;
+  host.on_key_wait = [&] {
+    if (first_page < 0) first_page = bytes_read() - at_start;
+    const std::map<std::string, int> opens = reads.take();
+    std::string read;
+    for (const char* file : {"FNAME40.DAT", "CHUMON.DAT"}) read += opens.contains(file) ? "R" : "-";
+    read_at_waits.push_back(read);
+  };
+  start(host);
+  std::vector<RyoriKitchen::Row> rows = foods_1_to(22);
+  for (int food = 1001; food <= 1008; ++food) rows.push_back({food, 100});  // far beyond the first page's
+  table(rows);
+  reads.take();
+  at_start = bytes_read();
+  EXPECT_EQ(edit(2), 0);
+  std::vector<std::string> expected(25, "--");
+  expected[0] = "RR";   // the first page
+  expected[22] = "RR";  // the second page, at the 22nd Down
+  EXPECT_EQ(read_at_waits, expected);
+  EXPECT_LT(first_page, kFoods * static_cast<long>(kNameLine) / 10);
 }
 
 // Space draws the page over what the keys left on it; every cell and the cursor are then
