@@ -129,6 +129,40 @@ TEST_F(Settings, TheMenuSettingsOpenInTheEditorWrittenWithTheDefaultsFirst) {
   EXPECT_EQ(get("KONDHYO.DAT"), "みどり学園\r\n");
 }
 
+// ｱﾚﾙｹﾞﾝ名 and 食品ｱﾚﾙｹﾞﾝ open their tables; a kitchen without them gets the labelling
+// standard's list and a table of comments alone, and what the user wrote is opened as it is.
+TEST_F(Settings, TheAllergenTablesOpenInTheEditorWrittenFirstWhenMissing) {
+  const struct {
+    const char* name;
+    void (*command)();
+    const char* first_line;  // of the file written
+    const char* kept;
+  } cases[] = {
+      {"ALLERGNM.DAT", allergnmsettei, "えび\t義務", "卵 義務\r\n"},
+      {"ALLERGEN.DAT", allergensettei, nullptr, "26 推定 小麦\r\n"},
+  };
+  put("EDITOR.DAT", "vi\r\n");
+  for (const auto& c : cases) {
+    TestHost host;
+    EXPECT_TRUE(run(host, c.command)) << c.name;
+    EXPECT_EQ(host.programs, (std::vector<std::vector<std::string>>{{"vi", std::string("data/") + c.name}}));
+    const std::string text = get(c.name);
+    std::string first;
+    for (size_t at = 0; at < text.size(); at = text.find("\r\n", at) + 2) {
+      if (text[at] != ';') {
+        first = text.substr(at, text.find("\r\n", at) - at);
+        break;
+      }
+    }
+    EXPECT_EQ(first, c.first_line == nullptr ? "" : c.first_line) << c.name;
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n") << c.name;
+    put(c.name, c.kept);
+    TestHost again;
+    EXPECT_TRUE(run(again, c.command)) << c.name;
+    EXPECT_EQ(get(c.name), c.kept) << c.name;
+  }
+}
+
 TEST_F(Settings, WithoutEditorDatTheEditorIsSe3AfterAMessage) {
   TestHost host;
   EXPECT_TRUE(run(host, uchiwakesettei));
