@@ -206,6 +206,30 @@ std::string allergen_table_text(const AllergenTable& table, const AllergenNames&
   return text;
 }
 
+AllergenSet allergens_of(const AllergenTable& table, const std::vector<int>& foods) {
+  AllergenSet set = 0;
+  for (const int food : foods) set |= food > 0 ? table.of(food) : 0;
+  return set;
+}
+
+std::vector<std::string> allergen_label_lines(const AllergenNames& names, AllergenSet set, size_t width) {
+  const std::vector<std::string> w = allergen_words(names, set);
+  if (w.empty()) return {};
+  const std::string label = "アレルゲン:";
+  std::vector<std::string> lines{label};
+  bool first_on_line = true;
+  for (size_t k = 0; k < w.size(); ++k) {
+    const std::string item = w[k] + (k + 1 < w.size() ? std::string(kDot) : std::string());
+    if (!first_on_line && lines.back().size() + item.size() > width) {
+      lines.emplace_back(label.size(), ' ');
+      first_on_line = true;
+    }
+    lines.back() += item;
+    first_on_line = false;
+  }
+  return lines;
+}
+
 AllergenNames load_allergen_names() {
   pc::File f;
   if (!f.open(datapath(kAllergnmFile), "r")) return allergen_default();

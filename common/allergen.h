@@ -68,6 +68,14 @@ AllergenTable read_allergen_table(pc::File& f, const AllergenNames& names);
 std::string allergen_table_text(const AllergenTable& table, const AllergenNames& names,
                                 const std::function<std::string(int)>& food_name);
 
+// What foods hold together: a dish's allergens are its foods', a plan's its rows'. A
+// number of no food (a dish's header row) adds none.
+AllergenSet allergens_of(const AllergenTable& table, const std::vector<int>& foods);
+// "アレルゲン:" and a set's names as allergen_line gives them, wrapped between names so that
+// no line runs past width bytes where a name fits, the further lines indented under the
+// first name; no lines for an empty set.
+std::vector<std::string> allergen_label_lines(const AllergenNames& names, AllergenSet set, size_t width);
+
 // The data directory's list, or the default list when it has none.
 AllergenNames load_allergen_names();
 // The data directory's table; empty when it has none.

@@ -159,4 +159,39 @@ TEST(AllergenTable, AnAllergenAddedAtTheEndKeepsEveryFoodsEntries) {
   }
 }
 
+// A plan's allergens are its rows' together, whatever dish a row stands in; a header row
+// (no food) and a food without a line add none.
+TEST(AllergenTable, APlansAllergensAreItsRowsTogether) {
+  const AllergenNames d = allergen_default();
+  const AllergenTable t = table_of("1 小麦 卵\r\n2 推定 卵 乳\r\n3 確認\r\n", d);
+  const struct {
+    std::vector<int> rows;
+    std::string allergens;
+  } cases[] = {
+      {{}, ""},
+      {{0, 3, 4}, ""},
+      {{0, 1}, "小麦・卵"},
+      {{0, 1, 3, -2, 2}, "小麦・卵・乳"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(allergen_line(d, allergens_of(t, c.rows)), c.allergens) << c.rows.size();
+}
+
+TEST(AllergenNames, TheLabelLineWrapsBetweenNamesUnderTheFirst) {
+  const AllergenNames d = allergen_default();
+  const AllergenSet set = set_of(d, {"えび", "かに", "マカダミアナッツ", "卵"});
+  const std::string indent(11, ' ');
+  const struct {
+    size_t width;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {80, {"アレルゲン:えび・かに・卵・マカダミアナッツ"}},
+      {43, {"アレルゲン:えび・かに・卵・マカダミアナッツ"}},
+      {42, {"アレルゲン:えび・かに・卵・", indent + "マカダミアナッツ"}},
+      {17, {"アレルゲン:えび・", indent + "かに・", indent + "卵・", indent + "マカダミアナッツ"}},
+      {5, {"アレルゲン:えび・", indent + "かに・", indent + "卵・", indent + "マカダミアナッツ"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(allergen_label_lines(d, set, c.width), c.lines) << c.width;
+  EXPECT_TRUE(allergen_label_lines(d, 0, 80).empty());
+}
+
 }  // namespace
