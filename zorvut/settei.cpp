@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/allergen.h"
+#include "common/allergy.h"
 #include "common/env.h"
 #include "common/insatu.h"
 #include "common/kondhyo.h"
@@ -123,6 +124,21 @@ void allergnmsettei() { edit_text_table(kAllergnmFile, allergen_names_text(aller
 void allergensettei() {
   const AllergenNames names = allergen_default();
   edit_text_table(kAllergenFile, allergen_table_text({}, names, [](int) { return std::string(); }));
+}
+
+// The file is made without access for others, and opened only while they have none.
+void allergysettei() {
+  const std::string path = datapath(kAllergyFile);
+  if (!pc::file_exists(path) && !pc::dos_create_private(path, diners_template())) {
+    say_message(path + "に書き込めません");
+    return;
+  }
+  if (pc::others_may_access(path)) {
+    say_message(others_may_read_message());
+    return;
+  }
+  edit_data_file(kAllergyFile);
+  clear_screen();
 }
 
 // The editor is a program started with the file as its one argument, never a command

@@ -23,6 +23,8 @@ void kondhyosettei();
 void allergnmsettei();
 // 食品ｱﾚﾙｹﾞﾝ: ALLERGEN.DAT, the allergens each food holds.
 void allergensettei();
+// ｱﾚﾙｷﾞｰ対象者: ALLERGY.DAT, the diners who must avoid allergens; personal data.
+void allergysettei();
 // A text table of the data directory in the editor, written first as initial when missing.
 void edit_text_table(const char* name, const std::string& initial);
 void insatukaisishinki();

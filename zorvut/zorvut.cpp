@@ -49,6 +49,7 @@ void settei() {
                    {"献立表設定", kondhyosettei},
                    {"ｱﾚﾙｹﾞﾝ名", allergnmsettei},
                    {"食品ｱﾚﾙｹﾞﾝ", allergensettei},
+                   {"ｱﾚﾙｷﾞｰ対象者", allergysettei},
                    {"終了", nullptr}});
 }
 

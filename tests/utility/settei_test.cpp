@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "common/allergy.h"
 #include "common/menu.h"
 #include "common/toolkit.h"
 #include "platform/machine.h"
 #include "platform/shell.h"
+#include "platform/sjis.h"
 #include "platform/testhost.h"
 #include "tests/support/kitchen.h"
 #include "zorvut/kijun.h"
@@ -161,6 +163,39 @@ TEST_F(Settings, TheAllergenTablesOpenInTheEditorWrittenFirstWhenMissing) {
     EXPECT_TRUE(run(again, c.command)) << c.name;
     EXPECT_EQ(get(c.name), c.kept) << c.name;
   }
+}
+
+// ｱﾚﾙｷﾞｰ対象者: ALLERGY.DAT is made without any access for others, the group's following
+// the data directory, and is opened in the editor only while others have none.
+TEST_F(Settings, TheDinersFileIsMadePrivateAndRefusedWhileOthersMayReadIt) {
+  namespace fs = std::filesystem;
+  put("EDITOR.DAT", "vi\r\n");
+  const fs::path file = pc::host_path("data\\ALLERGY.DAT");
+  for (const bool group_writes : {false, true}) {
+    fs::remove(file);
+    fs::permissions(file.parent_path(), fs::perms::group_write,
+                    group_writes ? fs::perm_options::add : fs::perm_options::remove);
+    TestHost host;
+    EXPECT_TRUE(run(host, allergysettei));
+    EXPECT_EQ(host.programs, (std::vector<std::vector<std::string>>{{"vi", "data/ALLERGY.DAT"}}));
+    const fs::perms perms = fs::status(file).permissions();
+    const fs::perms group = fs::perms::group_read | fs::perms::group_write;
+    EXPECT_EQ(perms & fs::perms::others_all, fs::perms::none);
+    EXPECT_EQ(perms & fs::perms::owner_all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(perms & fs::perms::group_all, group_writes ? group : fs::perms::none) << group_writes;
+    EXPECT_EQ(get("ALLERGY.DAT").substr(0, 1), ";");
+  }
+  fs::permissions(file, fs::perms::others_read, fs::perm_options::add);
+  TestHost host;
+  EXPECT_TRUE(run(host, allergysettei));
+  EXPECT_TRUE(host.programs.empty()) << "not opened";
+  EXPECT_TRUE(paused_on(host, u8"data\\ALLERGY.DATはほかの利用者も読めます。chmod o-rwx で直してください"));
+  Diners diners;
+  std::string error;
+  EXPECT_FALSE(load_diners(allergen_default(), diners, error));
+  EXPECT_EQ(pc::sjis_to_utf8(error), u8(u8"data\\ALLERGY.DATはほかの利用者も読めます。chmod o-rwx で直してください"));
+  fs::permissions(file, fs::perms::others_read, fs::perm_options::remove);
+  EXPECT_TRUE(load_diners(allergen_default(), diners, error));
 }
 
 TEST_F(Settings, WithoutEditorDatTheEditorIsSe3AfterAMessage) {
