@@ -48,25 +48,6 @@ size_t separator(std::string_view s) {
   return 0;
 }
 
-// The words of a line before its comment, a double-byte character never split.
-std::vector<std::string> words(std::string_view line) {
-  std::vector<std::string> out;
-  std::string word;
-  for (size_t at = 0; at < line.size() && line[at] != ';';) {
-    if (const size_t sep = separator(line.substr(at)); sep > 0) {
-      if (!word.empty()) out.push_back(std::move(word));
-      word.clear();
-      at += sep;
-      continue;
-    }
-    const size_t n = pc::is_sjis_lead(static_cast<uint8_t>(line[at])) ? 2 : 1;
-    word.append(line.substr(at, n));
-    at += n;
-  }
-  if (!word.empty()) out.push_back(std::move(word));
-  return out;
-}
-
 bool comment_or_blank(const std::vector<std::string>& w, const std::string& line) {
   return w.empty() || line.starts_with(";");
 }
@@ -92,6 +73,24 @@ std::string comment_text(std::string name) {
 
 }  // namespace
 
+std::vector<std::string> table_words(std::string_view line) {
+  std::vector<std::string> out;
+  std::string word;
+  for (size_t at = 0; at < line.size() && line[at] != ';';) {
+    if (const size_t sep = separator(line.substr(at)); sep > 0) {
+      if (!word.empty()) out.push_back(std::move(word));
+      word.clear();
+      at += sep;
+      continue;
+    }
+    const size_t n = pc::is_sjis_lead(static_cast<uint8_t>(line[at])) ? 2 : 1;
+    word.append(line.substr(at, n));
+    at += n;
+  }
+  if (!word.empty()) out.push_back(std::move(word));
+  return out;
+}
+
 int AllergenNames::position(std::string_view name) const {
   if (name.empty()) return -1;
   for (size_t k = 0; k < list.size(); ++k) {
@@ -111,7 +110,7 @@ AllergenNames read_allergen_names(pc::File& f) {
   AllergenNames names;
   std::string line;
   for (int number = 1; read_text_line(f, line, kAllergenLine); ++number) {
-    const std::vector<std::string> w = words(line);
+    const std::vector<std::string> w = table_words(line);
     if (comment_or_blank(w, line)) continue;
     if (names.list.size() == kAllergenMax) {
       names.bad_lines.push_back(number);
@@ -166,7 +165,7 @@ AllergenTable read_allergen_table(pc::File& f, const AllergenNames& names) {
   AllergenTable table;
   std::string line;
   for (int number = 1; read_text_line(f, line, kAllergenLine); ++number) {
-    const std::vector<std::string> w = words(line);
+    const std::vector<std::string> w = table_words(line);
     if (comment_or_blank(w, line)) continue;
     const int food = food_number(w[0]);
     if (food == 0 || table.foods.contains(food)) {

@@ -37,6 +37,10 @@ struct AllergenNames {
   int position(std::string_view name) const;  // -1 for a name the list does not have
 };
 
+// The words of a table's line before its comment (';'): blanks, tabs, wide blanks, "・",
+// control codes and half characters part them.
+std::vector<std::string> table_words(std::string_view line);
+
 // The list of the food labelling standard: 特定原材料 first, then those that follow them.
 AllergenNames allergen_default();
 // Every line that is neither blank nor a comment takes the next position, even one that is

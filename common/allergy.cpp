@@ -10,30 +10,6 @@ namespace {
 
 constexpr const char* kServings[] = {"除去", "代替", "弁当持参"};
 
-// The words of a line before its comment: blanks, tabs, "・" and control codes part them.
-std::vector<std::string> fields(std::string_view line) {
-  std::vector<std::string> out;
-  std::string word;
-  const auto end_word = [&] {
-    if (!word.empty()) out.push_back(word.substr(0, pc::sjis_fit(word, kAllergenLine)));
-    word.clear();
-  };
-  for (size_t at = 0; at < line.size() && line[at] != ';';) {
-    const auto c = static_cast<uint8_t>(line[at]);
-    const bool pair = pc::is_sjis_lead(c) && at + 1 < line.size() && static_cast<uint8_t>(line[at + 1]) >= 0x40 &&
-                      static_cast<uint8_t>(line[at + 1]) != 0x7F && static_cast<uint8_t>(line[at + 1]) <= 0xFC;
-    const std::string_view ch = line.substr(at, pair ? 2 : 1);
-    if (c <= ' ' || ch == "・" || ch == "　" || (pc::is_sjis_lead(c) && !pair)) {
-      end_word();
-    } else {
-      word += ch;
-    }
-    at += ch.size();
-  }
-  end_word();
-  return out;
-}
-
 std::string kept(const std::string& word, size_t bytes) { return word.substr(0, pc::sjis_fit(word, bytes)); }
 
 }  // namespace
@@ -44,7 +20,7 @@ Diners read_diners(pc::File& f, const AllergenNames& names) {
   Diners diners;
   std::string line;
   for (int number = 1; read_text_line(f, line, kAllergenLine); ++number) {
-    const std::vector<std::string> w = fields(line);
+    const std::vector<std::string> w = table_words(line);
     if (w.empty() || line.starts_with(";")) continue;
     const auto serving = std::find(std::begin(kServings), std::end(kServings), w.back());
     if (w.size() < 4 || serving == std::end(kServings)) {
