@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "common/allergen.h"
 #include "common/cmrname.h"
 #include "common/eiyoso.h"
 #include "common/env.h"
@@ -84,6 +85,8 @@ std::string plan_path(std::string_view plan, const char* kakuchosi) {
 struct Foods {
   pc::File table, names, ratios;
   std::vector<Binding> bindings;  // by food number, where SEIBUN.DAT binds one
+  AllergenNames allergen_names = load_allergen_names();
+  AllergenTable allergens = load_allergen_table(allergen_names);
   bool open(std::string& error) {
     for (auto [f, name] : {std::pair{&table, "FTABLE25.DAT"}, {&names, "FNAME40.DAT"}}) {
       if (f->open(datapath(name), "rb")) continue;
@@ -177,7 +180,9 @@ bool read_plan(Gyo& row, Foods& foods, const Hyo& hyo, bool& credit, std::string
   }
   std::set<std::string> seen;
   bool in_dish = false;
+  std::vector<int> numbers;
   for (const KdtRow& r : rows) {
+    numbers.push_back(r.number);
     if (r.number <= 0) {
       in_dish = true;
       const std::string dish = dish_name(r.text);
@@ -192,6 +197,7 @@ bool read_plan(Gyo& row, Foods& foods, const Hyo& hyo, bool& credit, std::string
     }
     add_food(row, foods, r.number, seen, credit);
   }
+  row.allergens = allergen_words(foods.allergen_names, allergens_of(foods.allergens, numbers));
   const std::string cmr = plan_path(row.plan, ".CMR");
   pc::File c;
   float sums[kEiyosoMax];

@@ -34,6 +34,7 @@ struct Gyo {
   std::string meal;            // 朝食, 昼食 or 夕食 when the plans are of several meals
   std::vector<std::string> ryori;
   std::array<std::vector<std::string>, kIroMax> zairyo;
+  std::vector<std::string> allergens;  // of its foods, mandatory ones first
   std::array<float, kFigures> values{};
   std::array<std::string, kFigures> texts;
 };

@@ -39,9 +39,12 @@ constexpr double kVPad = 1.1;  // above and below
 constexpr double kTitleHeight = 22;
 constexpr double kNumberWidth = 40;
 
-enum Column { kHi, kYou, kKondate, kAkaCol, kKiCol, kMidoriCol, kFigure0, kColumns = kFigure0 + kFigures };
-constexpr double kWidths[kColumns] = {20, 18, 174, 134, 130, 162, 40, 40, 40, 40};
-constexpr int kTexts = kFigure0 - kKondate;  // the columns of dishes and ingredients
+enum Column { kHi, kYou, kKondate, kAkaCol, kKiCol, kMidoriCol, kAllergenCol, kFigure0, kColumns = kFigure0 + kFigures };
+// The allergens' column has no width in a month whose foods hold none.
+constexpr double kWidths[kColumns] = {20, 18, 174, 134, 130, 162, 0, 40, 40, 40, 40};
+constexpr int kTexts = kFigure0 - kKondate;  // the columns of dishes, ingredients and allergens
+constexpr int kAllergenText = kAllergenCol - kKondate;
+constexpr double kAllergenWidth = 84;        // taken evenly from the other text columns
 constexpr double kLeast = 80;                // a text column's width at least
 constexpr double kShares[] = {24, 12, 6};    // what one step moves between text columns
 constexpr double kPitches[] = {1.15, 1.1, 1.05, 1.0};  // line pitches tried, in font sizes
@@ -258,6 +261,7 @@ Row heading_row(const Hyo& hyo) {
   set_text(row, kYou, u8("曜"), PANGO_ALIGN_CENTER, kHeadSize);
   set_text(row, kKondate, u8("献立名"), PANGO_ALIGN_CENTER, kHeadSize);
   for (int i = 0; i < kIroMax; ++i) set_text(row, kAkaCol + i, u8(kIroHeadings[i]), PANGO_ALIGN_CENTER, kHeadSize);
+  if (columns.width[kAllergenCol] > 0) set_text(row, kAllergenCol, u8("アレルゲン"), PANGO_ALIGN_CENTER, kHeadSize);
   for (int i = 0; i < kFigures; ++i) {
     set_text(row, kFigure0 + i, heading_of_figure(hyo.figures[i].heading), PANGO_ALIGN_CENTER, kFigureHeadSize);
   }
@@ -288,6 +292,7 @@ Texts texts_of(const Gyo& g) {
   t[0] = in_utf8(g.ryori);
   if (!g.meal.empty()) t[0].insert(t[0].begin(), u8("【" + g.meal + "】"));
   for (int i = 0; i < kIroMax; ++i) t[1 + i] = in_utf8(g.zairyo[i]);
+  t[kAllergenCol - kKondate] = in_utf8(g.allergens);
   return t;
 }
 
@@ -328,6 +333,12 @@ std::array<double, kTexts> shared_out(const std::vector<Texts>& month) {
   for (int i = 0; i < kTexts; ++i) {
     widths[i] = kWidths[kKondate + i];
     least[i] = kLeast;
+  }
+  if (std::any_of(month.begin(), month.end(), [](const Texts& t) { return !t[kAllergenText].empty(); })) {
+    for (int i = 0; i < kAllergenText; ++i) widths[i] -= kAllergenWidth / kAllergenText;
+    widths[kAllergenText] = kAllergenWidth;
+  } else {
+    least[kAllergenText] = 0;
   }
   for (int i = 0; i < kIroMax; ++i) {
     for (const std::string& line : text_lines(u8(kIroHeadings[i]))) {

@@ -1,6 +1,7 @@
 #include "dosfile.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <stdio_ext.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -834,6 +835,30 @@ bool dos_rename(std::string_view from, std::string_view to) {
   const bool renamed = ::rename(host_path(from).c_str(), target.c_str()) == 0;
   forget_listings();
   return renamed;
+}
+
+bool dos_create_private(std::string_view dos_name, std::string_view bytes) {
+  const std::string path = host_path(dos_name);
+  struct stat dir;
+  const mode_t group = ::stat(parent_dir(path).c_str(), &dir) == 0 && (dir.st_mode & S_IWGRP) != 0 ? 060 : 0;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600 | group);
+  if (fd < 0) return false;
+  forget_listings();
+  bool whole = ::fchmod(fd, 0600 | group) == 0;  // as asked, whatever the umask took away
+  for (size_t at = 0; whole && at < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
+    whole = n > 0;
+    at += whole ? static_cast<size_t>(n) : 0;
+  }
+  whole = ::fsync(fd) == 0 && whole;
+  whole = ::close(fd) == 0 && whole;
+  if (!whole) ::unlink(path.c_str());
+  return whole;
+}
+
+bool others_may_access(std::string_view dos_name) {
+  struct stat st;
+  return ::stat(host_path(dos_name).c_str(), &st) == 0 && (st.st_mode & S_IRWXO) != 0;
 }
 
 bool dos_remove(std::string_view dos_name) {

@@ -134,6 +134,12 @@ struct FileStamp {
 std::optional<FileStamp> settled_stamp(std::string_view dos_name);
 bool dos_rename(std::string_view from, std::string_view to);
 bool dos_remove(std::string_view dos_name);
+// A new file of personal data, none of it for others: the owner reads and writes it, the
+// group as its directory lets the group write there. False when the file is there already
+// or cannot be written whole (then it is not left behind).
+bool dos_create_private(std::string_view dos_name, std::string_view bytes);
+// Whether users other than the owner and the group may read, write or run the file.
+bool others_may_access(std::string_view dos_name);
 bool dos_mkdir(std::string_view dos_name);
 
 // Ordinary files matching a DOS wildcard pattern ("?" and "*", any letter case) in

@@ -112,6 +112,7 @@ void report_import(const ImportReport& r, bool check) {
   std::string above;
   for (const int n : r.above_9999) above += " " + std::to_string(n);
   say("9999を超える食品番号(料理･献立に使えません): " + std::to_string(r.above_9999.size()) + above);
+  say("推定した食品アレルゲンの行(確かめてください): " + std::to_string(r.allergen_lines));
   if (!check) {
     std::string files;
     for (const std::string& f : r.changed_files) files += " " + f;

@@ -10,6 +10,8 @@
 #include "common/env.h"
 #include "common/shokuhin.h"
 #include "common/textline.h"
+#include "allergen_suitei.h"
+#include "common/allergen.h"
 #include "namae.h"
 #include "platform/commit.h"
 #include "seibundat.h"
@@ -315,6 +317,36 @@ void update_foods(Run& run, const TableFood& food, const KitchenName& name, cons
   }
 }
 
+// ALLERGEN.DAT with the allergens inferred for the table's foods; a line a person set is
+// never replaced. A file with a line it cannot read is left for the person to mend first.
+bool infer_allergens(const Run& run, const std::set<std::string>& in_table, DataFile& file, ImportReport& report) {
+  const AllergenNames names = load_allergen_names();
+  pc::File f;
+  AllergenTable table;
+  if (f.open_memory(file.bytes, "r")) table = read_allergen_table(f, names);
+  if (!table.bad_lines.empty()) {
+    report.error = datapath(kAllergenFile) + "の" + std::to_string(table.bad_lines.front()) + "行目が正しくありません";
+    return false;
+  }
+  for (const Binding& b : run.result) {
+    if (!in_table.contains(b.bango)) continue;
+    const auto at = table.foods.find(b.food);
+    if (at != table.foods.end() && !at->second.inferred) continue;
+    const AllergenSet set = inferred_allergens(b.bango, b.official_name, names);
+    if (set == 0) {
+      table.foods.erase(b.food);
+      continue;
+    }
+    table.foods[b.food] = {set, true};
+  }
+  for (const auto& [food, entry] : table.foods) report.allergen_lines += entry.inferred ? 1 : 0;
+  const std::string text = allergen_table_text(table, names, [&](int food) {
+    return food <= run.kitchen.count() ? run.kitchen.name(food) : std::string();
+  });
+  if (file.there || report.allergen_lines > 0) file.after = text;
+  return true;
+}
+
 }  // namespace
 
 SeibunMap kitchen_map(bool& from_file) {
@@ -380,6 +412,9 @@ bool import_foods(const std::vector<TableFood>& table_foods, const ImportOptions
   std::vector<DataFile*> files = run.kitchen.files();
   files.push_back(&seibun);
   files.push_back(&map_file);
+  DataFile allergens = data_file(kAllergenFile);
+  if (!infer_allergens(run, in_file, allergens, report)) return false;
+  files.push_back(&allergens);
   report.sharing18 = sharing_shown_names(run.kitchen);
   return options.check || commit_files(files, report);
 }

@@ -26,6 +26,7 @@ struct ImportReport {
   int numbered = 0;    // new names that needed a number
   int sharing18 = 0;   // foods whose name shares its first 18 bytes with another's
   std::vector<int> above_9999;  // new foods numbered where dishes and plans cannot hold them
+  int allergen_lines = 0;  // inferred lines of ALLERGEN.DAT for the table's foods
   std::vector<std::string> changed_files;
   std::string error;   // why nothing was imported
 };

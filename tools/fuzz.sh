@@ -19,7 +19,7 @@ make_seeds() {
   mkdir -p "$seeds"/{chumon,misename,bai,kondate,ryo,ryorilist,group,kondatelist,ichinichi,kijun,editor}
   mkdir -p "$seeds"/{ftable,foodname,oldchumon,junjo,cmr,cmrname,heikin,chumonsakusei}
   mkdir -p "$seeds"/{chumongyo,chugyo,klprint,printjob,printer_env,kurvex,se3_sjis,se3_kakimodoshi,journal,seibundat,seibunmap}
-  mkdir -p "$seeds"/{xlsx,csv,kondhyo,kondatehyo}
+  mkdir -p "$seeds"/{xlsx,csv,kondhyo,kondatehyo,allergnm,allergen,allergy}
   printf 'data\\\r\n' >"$seeds/data_env/relative"
   printf 'A:\\DATA\\\r\n' >"$seeds/data_env/drive"
   printf 'C:\\ZORV\\DATA\\\r\n' >"$seeds/data_env/folder"
@@ -110,6 +110,11 @@ make_seeds() {
   printf '%s\r\n' 'みどり学園' '牛乳は毎日つきます。' '' '献立は都合により変更することがあります。' |
     iconv -f UTF-8 -t CP932 >"$seeds/kondhyo/notes"
   printf '\r\n\tお知らせ\r\n' >"$seeds/kondhyo/blank_name"
+  printf '%s\r\n' '; 名' 'えび	義務' '卵　義務' 'ごま' '- 推奨' 'ごま 推奨' | iconv -f UTF-8 -t CP932 >"$seeds/allergnm/lines"
+  printf '%s\r\n' '; 食品' '26	推定	小麦	; 食パン' '140 確認 卵・乳' '141 乳　小麦' '142' 'x 卵' |
+    iconv -f UTF-8 -t CP932 >"$seeds/allergen/lines"
+  printf '%s\r\n' '; 対象者' 'A-01	小学生	卵・乳	除去' '山田 教職員 えび かに 代替 ; 甲殻類' 'E-05 小学生 - 弁当持参' 'C 小学生 卵' |
+    iconv -f UTF-8 -t CP932 >"$seeds/allergy/lines"
   cp "$demo/KONDATE/HS261001.CMR" "$seeds/kondatehyo/plan"
   printf '[主菜]12,ハンバーグ*\r\n1.0\r\n' | iconv -f UTF-8 -t CP932 >"$seeds/kondatehyo/header"
   printf '豚肉(もも)　生\r\n' | iconv -f UTF-8 -t CP932 >"$seeds/kondatehyo/food"
@@ -170,7 +175,7 @@ make_seeds
 for target in data_env mname sonmo datax_rows fname40 ftable25 bunrname bunruihi uchiwake gyoretu lprint chumon \
   misename bai kondate ryo ryorilist group kondatelist ichinichi kijun editor ftable foodname oldchumon junjo cmr \
   cmrname heikin chumonsakusei chumongyo chugyo klprint printjob printer_env kurvex \
-  se3_sjis se3_kakimodoshi journal seibundat seibunmap xlsx csv kondhyo kondatehyo; do
+  se3_sjis se3_kakimodoshi journal seibundat seibunmap xlsx csv kondhyo kondatehyo allergnm allergen allergy; do
   corpus=$fuzz_build/corpus/$target
   log=$fuzz_build/fuzz-$target.log
   mkdir -p "$corpus"

@@ -18,6 +18,7 @@
 #include "common/youbi.h"
 #include "platform/dosfile.h"
 #include "platform/machine.h"
+#include "allergen_hyoji.h"
 #include "ryori.h"
 
 WINDOW ryori_window;
@@ -417,5 +418,6 @@ void Ryo::pdisp(const char* tketa, int rkflag) {
     if (shown_on_sheet(j)) totals += printed(keta_format(sketa[j], "", " ").c_str(), static_cast<double>(hyo.element[last][j]));
   }
   sheet.line(totals + "\r\n");
+  for (const std::string& line : sheet_allergen_lines(totals.size() - 2)) sheet.line("  " + line + "\r\n");
   if (!prn.close()) say_message("PRNに書き込めません");
 }

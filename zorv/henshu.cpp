@@ -21,6 +21,7 @@
 #include "platform/dosfile.h"
 #include "platform/machine.h"
 #include "platform/screen.h"
+#include "allergen_hyoji.h"
 #include "chumon.h"
 #include "ryori.h"
 #include "shokuhin.h"
@@ -328,6 +329,7 @@ class Editor {
       remind(no_name, no_diners);
       return;
     }
+    if (plan()) say_concerned_diners();
     if (save_ && !save_()) return;
     now_ = -2;
   }

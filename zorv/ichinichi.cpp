@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/allergen.h"
 #include "common/bairitu.h"
 #include "common/chumon.h"
 #include "common/eiyoso.h"
@@ -44,6 +45,7 @@ struct Meal {
   int16_t counts[kUchiwakeMax] = {};
   float ninzu = 0;
   int orgninzu = 0;
+  std::vector<int> foods;  // of the plan's rows, for its allergens
   bool planned() const { return !base.empty(); }
   std::string file(const char* extension) const { return base + extension; }
 };
@@ -186,7 +188,7 @@ std::string food_line(const KdtRow& row, float grams, const Meal& m, const FoodF
 
 // The meal's rows into its work file; false, said, when its plan cannot be read whole or
 // the file cannot be written.
-bool write_work_file(const Meal& m, int meal, const FoodFiles& foods) {
+bool write_work_file(Meal& m, int meal, const FoodFiles& foods) {
   const std::string bai = m.file(".BAI");
   float grams[kDayRowsMax] = {};
   int count = 0, start = 0;
@@ -199,6 +201,7 @@ bool write_work_file(const Meal& m, int meal, const FoodFiles& foods) {
   }
   std::vector<KdtRow> rows;
   if (!read_kdt_rows(f, kdt, rows, kDayRowsMax)) return false;
+  for (const KdtRow& row : rows) m.foods.push_back(row.number);
   pc::File out;
   const std::string path = work_file(meal);
   if (out.open_scratch(path, "wb")) {
@@ -318,18 +321,29 @@ void print_diners(Sheet& sheet, const Meal* meals, int umax) {
   sheet.cells(columns);
 }
 
-// The rows of the three work files side by side, until every one is read.
+// Each meal's allergens, wrapped within its column.
+void meal_allergens(const Meal* meals, std::vector<std::string>* lines) {
+  const AllergenNames names = load_allergen_names();
+  const AllergenTable table = load_allergen_table(names);
+  for (int i = 0; i < kMeals; ++i) lines[i] = allergen_label_lines(names, allergens_of(table, meals[i].foods), kCell - 2);
+}
+
+// The rows of the three work files side by side, each meal's allergens under its last row,
+// until every one is printed.
 void print_rows(Sheet& sheet, const Meal* meals) {
   pc::File files[kMeals];
   bool more[kMeals];
+  std::vector<std::string> allergens[kMeals];
+  meal_allergens(meals, allergens);
+  size_t after[kMeals] = {};
   for (int i = 0; i < kMeals; ++i) more[i] = meals[i].planned() && files[i].open(work_file(i), "rb");
   for (;;) {
     std::string cells[kMeals];
     bool any = false;
     for (int i = 0; i < kMeals; ++i) {
       more[i] = more[i] && read_work_line(files[i], cells[i]);
-      if (!more[i]) cells[i].clear();
-      any = any || more[i];
+      if (!more[i]) cells[i] = after[i] < allergens[i].size() ? allergens[i][after[i]++] : std::string();
+      any = any || !cells[i].empty() || more[i];
     }
     if (!any) return;
     sheet.cells(cells);

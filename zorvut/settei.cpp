@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "common/allergen.h"
+#include "common/allergy.h"
 #include "common/env.h"
 #include "common/insatu.h"
 #include "common/kondhyo.h"
@@ -103,17 +105,39 @@ void seibunsettei() {
   clear_screen();
 }
 
-// A kitchen without KONDHYO.DAT opens it with what the monthly menu takes without it.
-void kondhyosettei() {
-  const std::string path = datapath(kKondhyoFile);
-  if (!pc::file_exists(path)) {
-    pc::File f;
-    if (!f.open(path, "wb") || !f.puts(kondhyo_text(kondhyo_default())) || !f.close()) {
-      say_message(path + "に書き込めません");
-      return;
-    }
+// A text table the kitchen does not have yet is written first with what the programs take
+// without it, so that the editor shows its lines.
+void edit_text_table(const char* name, const std::string& initial) {
+  const std::string path = datapath(name);
+  if (!pc::file_exists(path) && !replace_data_text(path, initial)) {
+    say_message(path + "に書き込めません");
+    return;
   }
-  edit_data_file(kKondhyoFile);
+  edit_data_file(name);
+  clear_screen();
+}
+
+void kondhyosettei() { edit_text_table(kKondhyoFile, kondhyo_text(kondhyo_default())); }
+
+void allergnmsettei() { edit_text_table(kAllergnmFile, allergen_names_text(allergen_default())); }
+
+void allergensettei() {
+  const AllergenNames names = allergen_default();
+  edit_text_table(kAllergenFile, allergen_table_text({}, names, [](int) { return std::string(); }));
+}
+
+// The file is made without access for others, and opened only while they have none.
+void allergysettei() {
+  const std::string path = datapath(kAllergyFile);
+  if (!pc::file_exists(path) && !pc::dos_create_private(path, diners_template())) {
+    say_message(path + "に書き込めません");
+    return;
+  }
+  if (pc::others_may_access(path)) {
+    say_message(others_may_read_message());
+    return;
+  }
+  edit_data_file(kAllergyFile);
   clear_screen();
 }
 

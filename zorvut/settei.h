@@ -19,6 +19,14 @@ void uchiwakesettei();
 void seibunsettei();
 // 献立表設定: KONDHYO.DAT in the editor, the kitchen's name and the notes of its monthly menu.
 void kondhyosettei();
+// ｱﾚﾙｹﾞﾝ名: ALLERGNM.DAT, the allergens and whether labelling is mandatory.
+void allergnmsettei();
+// 食品ｱﾚﾙｹﾞﾝ: ALLERGEN.DAT, the allergens each food holds.
+void allergensettei();
+// ｱﾚﾙｷﾞｰ対象者: ALLERGY.DAT, the diners who must avoid allergens; personal data.
+void allergysettei();
+// A text table of the data directory in the editor, written first as initial when missing.
+void edit_text_table(const char* name, const std::string& initial);
 void insatukaisishinki();
 
 // Runs the editor on a file of the data directory, the file's mapped path its argument.

@@ -47,6 +47,9 @@ void settei() {
                    {"印刷開始行/列", insatukaisishinki},
                    {"成分表対応", seibunsettei},
                    {"献立表設定", kondhyosettei},
+                   {"ｱﾚﾙｹﾞﾝ名", allergnmsettei},
+                   {"食品ｱﾚﾙｹﾞﾝ", allergensettei},
+                   {"ｱﾚﾙｷﾞｰ対象者", allergysettei},
                    {"終了", nullptr}});
 }
 

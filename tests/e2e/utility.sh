@@ -52,7 +52,10 @@ keys 3 Enter
 wait_for '[設定]'
 expect_row 8 '               7 成分表対応'
 expect_row 9 '               8 献立表設定'
-expect_row 10 '               9 終了'
+expect_row 10 '               9 ｱﾚﾙｹﾞﾝ名'
+expect_row 11 '               10 食品ｱﾚﾙｹﾞﾝ'
+expect_row 12 '               11 ｱﾚﾙｷﾞｰ対象者'
+expect_row 13 '               12 終了'
 
 # The print origin: 3 rows, 5 columns, Return keeps both.
 keys 6 Enter

@@ -311,7 +311,9 @@ TEST_F(Kondatehyo, IngredientsGoByColourOnceADayWithoutSeasoningsAndDrinks) {
   }
 }
 
+// A kitchen without ALLERGEN.DAT gets the table without the allergens' column.
 TEST_F(Kondatehyo, TheDemoMonthIsOnePageWithEveryDishTheFontEmbeddedAndTheNotes) {
+  fs::remove(pc::host_path("data\\ALLERGEN.DAT"));
   write_host(pc::host_path("data\\KONDHYO.DAT"), kondhyo_text({"みどり学園給食センター", {"牛乳は毎日つきます。"}}));
   const Outcome made = kondatehyo("'HS2610*' -o menu.pdf");
   ASSERT_EQ(made.status, 0) << made.err;
@@ -343,6 +345,30 @@ TEST_F(Kondatehyo, TheDemoMonthIsOnePageWithEveryDishTheFontEmbeddedAndTheNotes)
     EXPECT_NE(line.find(" yes yes "), std::string::npos) << "embedded and subset: " << line;
   }
   EXPECT_GT(listed, 0);
+}
+
+// Each row's allergens are its plan's foods', mandatory ones first; the column stands on
+// every page, the rows it makes longer going on to a second.
+TEST_F(Kondatehyo, EachRowNamesItsPlansAllergens) {
+  write_host(pc::host_path("data\\ALLERGEN.DAT"), pc::utf8_to_sjis(u8(u8"6 推定 小麦\r\n")));
+  const kondatehyo::Hyo hyo = table("HS2610*");
+  ASSERT_EQ(hyo.rows.size(), 21u);
+  int with_wheat = 0;
+  for (const kondatehyo::Gyo& row : hyo.rows) {
+    EXPECT_TRUE(row.allergens.empty() || row.allergens == std::vector<std::string>{pc::utf8_to_sjis(u8(u8"小麦"))})
+        << row.plan;
+    with_wheat += row.allergens.empty() ? 0 : 1;
+  }
+  EXPECT_GT(with_wheat, 0) << "食パン (food 6) is on some days";
+  write_host(pc::host_path("data\\ALLERGEN.DAT"), read_host(demo() / "data" / "ALLERGEN.DAT"));
+  const kondatehyo::Hyo demo_hyo = table("HS2610*");
+  std::vector<std::string> first;
+  for (const std::string& a : demo_hyo.rows[0].allergens) first.push_back(pc::sjis_to_utf8(a));
+  EXPECT_EQ(first, (std::vector<std::string>{u8(u8"乳"), u8(u8"大豆"), u8(u8"鶏肉")})) << "ごはん 牛乳 鶏のから揚げ …";
+  ASSERT_EQ(kondatehyo("'HS2610*' -o menu.pdf").status, 0);
+  EXPECT_EQ(pages("menu.pdf"), 2);
+  for (int page : {1, 2}) EXPECT_NE(pdftotext("menu.pdf", page).find(u8(u8"アレルゲン")), std::string::npos) << page;
+  EXPECT_NE(pdftotext("menu.pdf", 1).find(u8(u8"乳･大豆･鶏肉")), std::string::npos);
 }
 
 TEST_F(Kondatehyo, AMonthOfThirtyOnePlansTakesTwoPagesWithTheHeadingOnEach) {
@@ -434,6 +460,7 @@ TEST_F(Kondatehyo, WithoutAFileNameThePdfGoesToThePrintFolderUnderThePrintoutsNa
 // The page as it looks, against a small picture of it kept beside the tests: a change of
 // the layout moves far more than the 0.5 % of pixels that a renderer's rounding may.
 TEST_F(Kondatehyo, TheDemoPageLooksAsItsReferencePicture) {
+  fs::remove(pc::host_path("data\\ALLERGEN.DAT"));
   ASSERT_EQ(kondatehyo("'HS2610*' -o menu.pdf").status, 0);
   ASSERT_EQ(run("pdftoppm -r 30 -png -singlefile menu.pdf look").status, 0);
   const std::string reference = std::string(VAXEL_SOURCE_DIR) + "/tests/kondatehyo/expected/demo-october.png";

@@ -13,6 +13,7 @@
 #include "common/uchiwake.h"
 #include "common/youbi.h"
 #include "platform/machine.h"
+#include "platform/sjis.h"
 #include "platform/testhost.h"
 #include "tests/support/kitchen.h"
 #include "zorv/ryori.h"
@@ -164,6 +165,39 @@ TEST_F(Sheets, ThePlanSheetIsOnePrinterJob) {
                            "  ======= 合     計 ====================   374  14.9 \r\n";
   EXPECT_EQ(job(), want);
   EXPECT_EQ(screen_line(0), "");  // nothing of it on the screen
+}
+
+// After the TOTAL line the rows' allergens, mandatory ones first, wrapped at the width of
+// the sheet's rows under the first; a sheet whose foods hold none has no such line.
+TEST_F(Sheets, TheSheetNamesTheAllergensOfItsFoods) {
+  const std::string all = u8(u8"2 推定 鶏肉 卵 ごま 大豆 くるみ えび かに そば\r\n");
+  const struct {
+    const char* what;
+    std::string table;
+    int rkflag;
+    std::string lines;
+  } cases[] = {
+      {"no table", "", 1, ""},
+      {"no food holds any", u8(u8"1 確認\r\n3 推定 卵\r\n"), 1, ""},
+      {"a dish's", u8(u8"1 確認 小麦\r\n2 推定 卵\r\n"), 0, u8(u8"  アレルゲン:小麦・卵\r\n")},
+      {"wrapped", u8(u8"1 確認 乳 落花生 カシューナッツ\r\n") + all, 1,
+       u8(u8"  アレルゲン:えび・かに・くるみ・そば・卵・乳・\r\n") + u8(u8"             落花生・カシューナッツ・ごま・大豆・鶏肉\r\n")},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(pc::kPrintFolder);
+    if (!c.table.empty()) put("ALLERGEN.DAT", pc::utf8_to_sjis(c.table));
+    TestHost host;
+    oyakodon(host);
+    as_dish_12();
+    Ryo().pdisp("%18s %5.1lf", c.rkflag);
+    const std::string sheet = pc::sjis_to_utf8(job());
+    const size_t total = sheet.find(u8(u8"合     計"));
+    ASSERT_NE(total, std::string::npos) << c.what;
+    const std::string after = sheet.substr(sheet.find("\r\n", total) + 2);
+    std::string want;
+    for (size_t at = 0; at < c.lines.size(); at = c.lines.find("\r\n", at) + 2) want += "   " + c.lines.substr(at, c.lines.find("\r\n", at) + 2 - at);
+    EXPECT_EQ(after, want) << c.what;
+  }
 }
 
 // Every value of a sheet's rows and of its TOTAL line ends where its nutrient's heading

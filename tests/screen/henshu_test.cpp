@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/sjis.h"
 #include "tests/support/opens.h"
 #include "tests/support/ryori_kitchen.h"
 
@@ -168,6 +169,50 @@ TEST_F(PlanEditor, ANewPlanIsNotSavedWithoutItsNameAndDiners) {
     EXPECT_EQ(paused_on(host, u8"TABｷｰで献立名を入力して下さい"), c.name_reminder) << c.name;
     EXPECT_EQ(paused_on(host, u8"f2ｷｰで人数を入力してください"), c.diners_reminder) << c.name;
   }
+}
+
+// Return on a plan shows for 2 seconds the diners its allergens concern, one a line and
+// the rest counted, and saves as before; a diner of a category the plan serves nobody of is
+// not concerned.
+TEST_F(PlanEditor, ReturnShowsTheDinersThePlansAllergensConcern) {
+  namespace fs = std::filesystem;
+  put("ALLERGEN.DAT", pc::utf8_to_sjis(u8(u8"10 推定 卵 乳\r\n13 確認 さば\r\n")));
+  const std::string diners = pc::utf8_to_sjis(u8(u8"A-01 小学生 卵 除去\r\nB-02 教職員 乳 卵 代替\r\n"
+                                                  u8"C-03 小学生 さば 除去\r\nD-04 幼児 卵 弁当持参\r\n"));
+  const fs::path file = pc::host_path("data\\ALLERGY.DAT");
+  const struct {
+    const char* what;
+    bool file;
+    bool private_file;
+    int16_t staff;
+    std::vector<std::u8string> lines;
+  } cases[] = {
+      {"three concerned", true, true, 20, {u8"A-01 小学生 卵 除去", u8"…ほか2名"}},
+      {"no staff served", true, true, 0, {u8"A-01 小学生 卵 除去", u8"D-04 幼児 卵 弁当持参"}},
+      {"no diners file", false, true, 20, {}},
+      {"others may read it", true, false, 20,
+       {u8"data\\ALLERGY.DATはほかの利用者も読めます。chmod o-rwx で直してください"}},
+  };
+  for (const auto& c : cases) {
+    fs::remove(file);
+    if (c.file) {
+      put("ALLERGY.DAT", diners);
+      if (c.private_file) fs::permissions(file, fs::perms::others_all, fs::perm_options::remove);
+    }
+    TestHost host(Keys().text("\r"));
+    start(host);
+    table({{10, 100}, {11, 50}});
+    uchiwakesu[1] = c.staff;
+    EXPECT_EQ(edit(2), -2) << c.what << ": saved as before";
+    EXPECT_EQ(host.pauses, c.lines.empty() ? std::vector<int>{} : std::vector<int>{2}) << c.what;
+    for (const std::u8string& line : c.lines) EXPECT_TRUE(paused_on(host, line)) << c.what << " " << u8(line);
+  }
+  fs::permissions(file, fs::perms::others_all, fs::perm_options::remove);
+  TestHost dish(Keys().text("\r"));
+  start(dish);
+  table({{10, 100}});
+  edit(0);
+  EXPECT_TRUE(dish.pauses.empty()) << "a dish is saved without the box";
 }
 
 TEST_F(PlanEditor, ThePageFollowsTheCursorAndTheColumnsMoveBySix) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/chumon.h"
+#include "platform/sjis.h"
 #include "tests/support/ryori_kitchen.h"
 
 namespace {
@@ -111,6 +112,17 @@ TEST_F(OneDay, ADayWithLunchOnlyHasEmptyBreakfastAndDinner) {
   const std::vector<std::string> printed = jobs();
   ASSERT_EQ(printed.size(), 1u);
   EXPECT_EQ(printed[0], expected("ichinichi_lunch.prn"));
+}
+
+// Under each meal's rows its plan's allergens, wrapped within its column; a meal whose
+// foods hold none has no line.
+TEST_F(OneDay, EachMealsAllergensStandUnderItsColumn) {
+  put("ALLERGEN.DAT", pc::utf8_to_sjis(u8(u8"2 推定 鶏肉 小麦 卵 乳 大豆 ごま えび かに そば 落花生\r\n3 推定 乳\r\n")));
+  TestHost host(Keys().text("950215"));
+  EXPECT_TRUE(run_dkondate(host));
+  const std::vector<std::string> printed = jobs();
+  ASSERT_EQ(printed.size(), 1u);
+  EXPECT_EQ(printed[0], expected("ichinichi_allergens.prn"));
 }
 
 // A printer job that cannot be written is said in a box, and the day is never shown as

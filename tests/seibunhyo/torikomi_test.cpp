@@ -107,6 +107,29 @@ TEST_F(Import, TheSameTableAgainChangesNoByte) {
   EXPECT_TRUE(last.changed_files.empty());
 }
 
+// ALLERGEN.DAT gets the allergens the table's names tell, as inferred lines; a line a
+// person set is never replaced, and a file with a line it cannot read stops the import.
+TEST_F(Import, AllergensAreInferredButAPersonsLineStays) {
+  pc::test::TestHost host;
+  ASSERT_TRUE(import(table())) << last.error;
+  EXPECT_EQ(last.allergen_lines, 1);
+  const std::string first = get("ALLERGEN.DAT");
+  EXPECT_NE(first.find(pc::utf8_to_sjis(u8(u8"\r\n4\t推定\t大豆\t; ")) + name_of(4) + "\r\n"), std::string::npos);
+  const std::string person = pc::utf8_to_sjis(u8(u8"4 確認\r\n3 推定 卵\r\n1 乳\r\n"));
+  put("ALLERGEN.DAT", person);
+  ASSERT_TRUE(import(table())) << last.error;
+  EXPECT_EQ(last.allergen_lines, 0);
+  const std::string after = get("ALLERGEN.DAT");
+  EXPECT_NE(after.find(pc::utf8_to_sjis(u8(u8"\r\n1\t確認\t乳\t; 精白米\r\n4\t確認\t\t; "))), std::string::npos);
+  EXPECT_EQ(after.find(pc::utf8_to_sjis(u8(u8"\r\n3\t"))), std::string::npos) << "the table says 01001 holds none";
+  const std::string bad = pc::utf8_to_sjis(u8(u8"4 確認\r\n5 ぎゅうにゅう\r\n"));
+  put("ALLERGEN.DAT", bad);
+  const auto before = data_files();
+  EXPECT_FALSE(import(table()));
+  EXPECT_EQ(last.error, pc::utf8_to_sjis(u8(u8"data\\ALLERGEN.DATの2行目が正しくありません")));
+  EXPECT_EQ(data_files(), before);
+}
+
 // Values follow the new table in place; a name changes only where the import wrote it.
 TEST_F(Import, BoundFoodsAreUpdatedInPlaceAndKeepTheNamesTheKitchenGave) {
   pc::test::TestHost host;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/allergy.h"
 #include "common/chumon.h"
 #include "common/kondatefile.h"
 #include "common/menu.h"
@@ -71,6 +72,23 @@ class DemoKitchen : public Kitchen {
     return names;
   }
 };
+
+// A few diners with allergies, in a file only its owner can read, and the foods' inferred
+// allergens, among them those the diners avoid.
+TEST_F(DemoKitchen, DinersWithAllergiesAndTheFoodsAllergens) {
+  const auto perms = std::filesystem::status(pc::host_path("data\\ALLERGY.DAT")).permissions();
+  EXPECT_EQ(perms & std::filesystem::perms::others_all, std::filesystem::perms::none);
+  const AllergenNames names = load_allergen_names();
+  Diners diners;
+  std::string error;
+  ASSERT_TRUE(load_diners(names, diners, error)) << pc::sjis_to_utf8(error);
+  EXPECT_EQ(diners.list.size(), 5u);
+  const AllergenTable table = load_allergen_table(names);
+  EXPECT_TRUE(table.bad_lines.empty());
+  AllergenSet held = 0;
+  for (const auto& [food, entry] : table.foods) held |= entry.set;
+  for (const Diner& d : diners.list) EXPECT_NE(d.avoids & held, 0u) << pc::sjis_to_utf8(d.name);
+}
 
 TEST_F(DemoKitchen, EveryFoodHasItsOrderRecordAndTheShopsAreNamed) {
   TestHost host;

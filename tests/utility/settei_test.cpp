@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "common/allergy.h"
 #include "common/menu.h"
 #include "common/toolkit.h"
 #include "platform/machine.h"
 #include "platform/shell.h"
+#include "platform/sjis.h"
 #include "platform/testhost.h"
 #include "tests/support/kitchen.h"
 #include "zorvut/kijun.h"
@@ -127,6 +129,73 @@ TEST_F(Settings, TheMenuSettingsOpenInTheEditorWrittenWithTheDefaultsFirst) {
   TestHost again;
   EXPECT_TRUE(run(again, kondhyosettei));
   EXPECT_EQ(get("KONDHYO.DAT"), "みどり学園\r\n");
+}
+
+// ｱﾚﾙｹﾞﾝ名 and 食品ｱﾚﾙｹﾞﾝ open their tables; a kitchen without them gets the labelling
+// standard's list and a table of comments alone, and what the user wrote is opened as it is.
+TEST_F(Settings, TheAllergenTablesOpenInTheEditorWrittenFirstWhenMissing) {
+  const struct {
+    const char* name;
+    void (*command)();
+    const char* first_line;  // of the file written
+    const char* kept;
+  } cases[] = {
+      {"ALLERGNM.DAT", allergnmsettei, "えび\t義務", "卵 義務\r\n"},
+      {"ALLERGEN.DAT", allergensettei, nullptr, "26 推定 小麦\r\n"},
+  };
+  put("EDITOR.DAT", "vi\r\n");
+  for (const auto& c : cases) {
+    TestHost host;
+    EXPECT_TRUE(run(host, c.command)) << c.name;
+    EXPECT_EQ(host.programs, (std::vector<std::vector<std::string>>{{"vi", std::string("data/") + c.name}}));
+    const std::string text = get(c.name);
+    std::string first;
+    for (size_t at = 0; at < text.size(); at = text.find("\r\n", at) + 2) {
+      if (text[at] != ';') {
+        first = text.substr(at, text.find("\r\n", at) - at);
+        break;
+      }
+    }
+    EXPECT_EQ(first, c.first_line == nullptr ? "" : c.first_line) << c.name;
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n") << c.name;
+    put(c.name, c.kept);
+    TestHost again;
+    EXPECT_TRUE(run(again, c.command)) << c.name;
+    EXPECT_EQ(get(c.name), c.kept) << c.name;
+  }
+}
+
+// ｱﾚﾙｷﾞｰ対象者: ALLERGY.DAT is made without any access for others, the group's following
+// the data directory, and is opened in the editor only while others have none.
+TEST_F(Settings, TheDinersFileIsMadePrivateAndRefusedWhileOthersMayReadIt) {
+  namespace fs = std::filesystem;
+  put("EDITOR.DAT", "vi\r\n");
+  const fs::path file = pc::host_path("data\\ALLERGY.DAT");
+  for (const bool group_writes : {false, true}) {
+    fs::remove(file);
+    fs::permissions(file.parent_path(), fs::perms::group_write,
+                    group_writes ? fs::perm_options::add : fs::perm_options::remove);
+    TestHost host;
+    EXPECT_TRUE(run(host, allergysettei));
+    EXPECT_EQ(host.programs, (std::vector<std::vector<std::string>>{{"vi", "data/ALLERGY.DAT"}}));
+    const fs::perms perms = fs::status(file).permissions();
+    const fs::perms group = fs::perms::group_read | fs::perms::group_write;
+    EXPECT_EQ(perms & fs::perms::others_all, fs::perms::none);
+    EXPECT_EQ(perms & fs::perms::owner_all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(perms & fs::perms::group_all, group_writes ? group : fs::perms::none) << group_writes;
+    EXPECT_EQ(get("ALLERGY.DAT").substr(0, 1), ";");
+  }
+  fs::permissions(file, fs::perms::others_read, fs::perm_options::add);
+  TestHost host;
+  EXPECT_TRUE(run(host, allergysettei));
+  EXPECT_TRUE(host.programs.empty()) << "not opened";
+  EXPECT_TRUE(paused_on(host, u8"data\\ALLERGY.DATはほかの利用者も読めます。chmod o-rwx で直してください"));
+  Diners diners;
+  std::string error;
+  EXPECT_FALSE(load_diners(allergen_default(), diners, error));
+  EXPECT_EQ(pc::sjis_to_utf8(error), u8(u8"data\\ALLERGY.DATはほかの利用者も読めます。chmod o-rwx で直してください"));
+  fs::permissions(file, fs::perms::others_read, fs::perm_options::remove);
+  EXPECT_TRUE(load_diners(allergen_default(), diners, error));
 }
 
 TEST_F(Settings, WithoutEditorDatTheEditorIsSe3AfterAMessage) {

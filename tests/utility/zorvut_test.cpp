@@ -49,7 +49,8 @@ TEST_F(UtilityProgram, SubmenusStandBesideTheMainMenuAndEscGoesBack) {
       {"2\r", {u8"[注文書]", u8"1 注文書作成", u8"2 注文関連登録", u8"3 注文書形式", u8"4 終了"}},
       {"3\r",
        {u8"[設定]", u8"1 栄養素名関連", u8"2 １日栄養素基準", u8"3 １食栄養素基準", u8"4 内訳名･換算率",
-        u8"5 ｴﾃﾞｨﾀ設定", u8"6 印刷開始行/列", u8"7 成分表対応", u8"8 献立表設定", u8"9 終了"}},
+        u8"5 ｴﾃﾞｨﾀ設定", u8"6 印刷開始行/列", u8"7 成分表対応", u8"8 献立表設定", u8"9 ｱﾚﾙｹﾞﾝ名", u8"10 食品ｱﾚﾙｹﾞﾝ",
+        u8"11 ｱﾚﾙｷﾞｰ対象者", u8"12 終了"}},
   };
   for (const auto& c : cases) {
     TestHost host(Keys().text(c.item));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/batchhost.h"
+#include "common/allergy.h"
 #include "common/env.h"
 #include "common/shokuhin.h"
 #include "platform/dosfile.h"
@@ -124,6 +125,19 @@ void write_editor(const std::string& dir) {
   finish(f, path);
 }
 
+// ALLERGY.DAT, the diners who must avoid allergens: personal data, made without access for
+// others as the utility program makes it.
+void write_diners(const std::string& dir, const std::vector<Row>& rows) {
+  const std::string path = dir + kAllergyFile;
+  if (pc::file_exists(path)) return;
+  std::string text = diners_template();
+  for (const Row& row : rows) {
+    need_columns(row, 4, "allergy.tsv");
+    text += row[0] + "\t" + row[1] + "\t" + row[2] + "\t" + row[3] + "\r\n";
+  }
+  if (!pc::dos_create_private(path, text)) fail("cannot write " + path);
+}
+
 FoodNumbers numbered(const std::vector<Row>& foods) {
   FoodNumbers numbers;
   for (size_t i = 0; i < foods.size(); ++i) numbers.emplace(foods[i][0], static_cast<int>(i) + 1);
@@ -160,5 +174,6 @@ int main(int argc, char** argv) {
   write_plans(source);
   write_standards(dir, read_tsv(source + "standards.tsv"), nutrients);
   write_editor(dir);
+  write_diners(dir, read_tsv(source + "allergy.tsv"));
   return 0;
 }
