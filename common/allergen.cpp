@@ -10,12 +10,14 @@
 
 namespace {
 
-constexpr const char* kMandatory = "義務";
-constexpr const char* kRecommended = "推奨";
-constexpr const char* kInferred = "推定";
-constexpr const char* kChecked = "確認";
-constexpr std::string_view kDot = "・";
-constexpr std::string_view kWideBlank = "　";
+// The marks and separators as their Shift-JIS bytes, so that the clang build of the fuzz
+// targets, whose literals stay UTF-8, reads the words it writes.
+constexpr const char* kMandatory = "\x8b\x60\x96\xb1";    // 義務
+constexpr const char* kRecommended = "\x90\x84\x8f\xa7";  // 推奨
+constexpr const char* kInferred = "\x90\x84\x92\xe8";     // 推定
+constexpr const char* kChecked = "\x8a\x6d\x94\x46";      // 確認
+constexpr std::string_view kDot = "\x81\x45";             // ・
+constexpr std::string_view kWideBlank = "\x81\x40";       // 全角の空白
 constexpr const char* kUnused = "-";  // a position no allergen takes any more
 
 constexpr const char* kNamesHeader =
