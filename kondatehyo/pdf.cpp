@@ -217,6 +217,7 @@ struct Row {
   std::vector<Cell> cells = std::vector<Cell>(columns.width.size());
   double height = 0;
   bool total = false;  // its label runs over the columns before the figures
+  bool same_day = false;  // its day is the row's above, said only at the top of a page
 };
 
 // A total row's label is spanned over the columns before the figures, which it leaves empty.
@@ -481,10 +482,11 @@ Row taiou_heading_row() {
   return row;
 }
 
-// A diner's row; the first of a plan's says its day.
+// A diner's row; a plan's later ones say its day only at the top of a page.
 Row taiou_row(const TaiouGyo& g, const Taiou& d, bool first, bool with_month) {
   Row row;
-  if (first) set_day(row, g, with_month);
+  set_day(row, g, with_month);
+  row.same_day = !first;
   set_text(row, kTaiouName, u8(d.name), PANGO_ALIGN_LEFT);
   set_text(row, kTaiouCategory, u8(d.category), PANGO_ALIGN_LEFT);
   set_items(row, kTaiouAllergens, in_utf8(d.allergens), separator(1));
@@ -552,9 +554,10 @@ void draw_cell(cairo_t* cr, const Cell& cell, double x, double y, double w, doub
 // Cells centred in their height; a total row's label runs over the columns before the
 // figures. The text only: the page's fills and rules go in a few long paths, which a PDF
 // viewer and cairo both handle far quicker than a rectangle and two rules a cell.
-void draw_row(cairo_t* cr, const Row& row, double y) {
+void draw_row(cairo_t* cr, const Row& row, double y, bool top_of_page = false) {
   for (int c = 0; c < static_cast<int>(row.cells.size()); ++c) {
     if (row.total && c > kHi && c < kFigure0) continue;
+    if (row.same_day && !top_of_page && c <= kYou) continue;
     draw_cell(cr, row.cells[c], column_x(c), y, cell_width(row, c), row.height);
   }
 }
@@ -614,7 +617,7 @@ void draw_page(cairo_t* cr, const Sheet& s, size_t n) {
   draw_row(cr, s.heading, top);
   double y = body;
   for (size_t i : s.pages[n]) {
-    draw_row(cr, s.rows[i], y);
+    draw_row(cr, s.rows[i], y, i == s.pages[n].front());
     y += s.rows[i].height;
     row_ends.push_back(y);
   }

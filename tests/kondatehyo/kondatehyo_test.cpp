@@ -547,4 +547,29 @@ TEST_F(Kondatehyo, AnAllergyFileOthersMayReadIsSaidAndMakesNoPdf) {
   EXPECT_FALSE(fs::exists("allergy.pdf.part"));
 }
 
+
+// A table of several pages: the heading and the page number on each, and a page that begins
+// among a day's diners says that day.
+TEST_F(Kondatehyo, AnAllergyTableOfSeveralPagesSaysItsHeadingAndTheDayOnEachPage) {
+  const fs::path allergy = pc::host_path("data\\ALLERGY.DAT");
+  std::string diners;
+  for (int i = 1; i <= 8; ++i) diners += "D-0" + std::to_string(i) + u8(u8"\t低学年\t乳\t代替\r\n");
+  write_host(allergy, pc::utf8_to_sjis(diners));
+  fs::permissions(allergy, fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_EQ(kondatehyo("--allergy 'HS2610*' -o allergy.pdf").status, 0);
+  const int n = pages("allergy.pdf");
+  ASSERT_GT(n, 1);
+  for (int page = 1; page <= n; ++page) {
+    const std::string text = pdftotext("allergy.pdf", page);
+    EXPECT_NE(text.find(u8(u8"アレルギー対応表")), std::string::npos) << page;
+    EXPECT_NE(text.find(u8(u8"料理と食品")), std::string::npos) << page;
+    EXPECT_NE(text.find(std::to_string(page) + "/" + std::to_string(n)), std::string::npos) << page;
+    std::stringstream lines(text);
+    std::string first;  // the page's first diner's line
+    for (std::string line; first.empty() && std::getline(lines, line);) {
+      if (line.find("D-0") != std::string::npos) first = line.substr(line.find_first_not_of(' '));
+    }
+    EXPECT_TRUE(!first.empty() && first[0] >= '1' && first[0] <= '9') << page << ": " << first;
+  }
+}
 }  // namespace
