@@ -74,3 +74,10 @@ bool load_diners(const AllergenNames& names, Diners& diners, std::string& error)
   if (f.open(path, "r")) diners = read_diners(f, names);
   return true;
 }
+
+bool diner_eats(const Diner& d, const std::vector<std::string>& categories, const int16_t* counts, int umax) {
+  for (size_t k = 0; k < categories.size() && k < static_cast<size_t>(umax); ++k) {
+    if (categories[k] == d.category) return counts[k] > 0;
+  }
+  return true;
+}

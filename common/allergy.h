@@ -5,6 +5,7 @@
 // while others have none.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -43,3 +44,8 @@ std::string diners_template();
 bool load_diners(const AllergenNames& names, Diners& diners, std::string& error);
 // What to say when others may use the file, and how to mend it.
 std::string others_may_read_message();
+
+// Whether a diner eats of a plan with these head counts of the categories (a line of
+// 内訳.dat each): one of a category the plan serves nobody of eats none of it; one of a
+// category the kitchen does not name might.
+bool diner_eats(const Diner& d, const std::vector<std::string>& categories, const int16_t* counts, int umax);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/allergen.h"
+#include "common/allergy.h"
 #include "common/cmrname.h"
 #include "common/eiyoso.h"
 #include "common/env.h"
@@ -14,6 +15,7 @@
 #include "common/seibunmap.h"
 #include "common/shokuhin.h"
 #include "common/textline.h"
+#include "common/uchiwake.h"
 #include "common/youbi.h"
 #include "platform/machine.h"
 #include "platform/screen.h"
@@ -146,30 +148,24 @@ std::string figure_text(const Figure& fig, float value) {
   return trimmed(text);
 }
 
-void add_food(Gyo& row, Foods& foods, int n, std::set<std::string>& seen, bool& credit) {
-  read_element_at(foods.table, n);
-  if (el.gun == kDrinks || el.gun == kSeasonings) return;
-  const Bunruihi ratios = read_bunruihi_at(foods.ratios, n);
-  const int iro = iro_of(ratios.parc);
+std::string food_name(Foods& foods, int n) {
   const Binding* b = foods.binding(n);
-  if (b != nullptr && !b->bango.empty()) credit = true;
-  if (iro == kNoIro) return;
-  std::string name;
-  if (b != nullptr && !b->short_name.empty()) {
-    name = b->short_name;
-  } else {
-    FixedStr<43> whole;
-    read_name_line(foods.names, whole, n);
-    name = short_name(whole);
-  }
-  if (name.empty() || !seen.insert(name).second) return;
-  row.zairyo[iro].push_back(name);
+  if (b != nullptr && !b->short_name.empty()) return b->short_name;
+  FixedStr<43> whole;
+  read_name_line(foods.names, whole, n);
+  return short_name(whole);
 }
 
-bool read_plan(Gyo& row, Foods& foods, const Hyo& hyo, bool& credit, std::string& error) {
-  const std::string kdt = plan_path(row.plan, ".KDT");
+// The name of a food that a plan serves alone, before its first dish.
+std::string single_name(Foods& foods, int n) {
+  FixedStr<43> whole;
+  read_name_line(foods.names, whole, n);
+  return trimmed(std::string_view(whole).substr(0, std::string_view(whole).find_first_of("\r\n")));
+}
+
+bool read_kdt(std::string_view plan, std::vector<KdtRow>& rows, std::string& error) {
+  const std::string kdt = plan_path(plan, ".KDT");
   pc::File f;
-  std::vector<KdtRow> rows;
   if (!f.open(kdt, "r")) {
     error = kdt + "がありません";
     return false;
@@ -178,6 +174,25 @@ bool read_plan(Gyo& row, Foods& foods, const Hyo& hyo, bool& credit, std::string
     error = said_on_screen();
     return false;
   }
+  return true;
+}
+
+void add_food(Gyo& row, Foods& foods, int n, std::set<std::string>& seen, bool& credit) {
+  read_element_at(foods.table, n);
+  if (el.gun == kDrinks || el.gun == kSeasonings) return;
+  const Bunruihi ratios = read_bunruihi_at(foods.ratios, n);
+  const int iro = iro_of(ratios.parc);
+  const Binding* b = foods.binding(n);
+  if (b != nullptr && !b->bango.empty()) credit = true;
+  if (iro == kNoIro) return;
+  const std::string name = food_name(foods, n);
+  if (name.empty() || !seen.insert(name).second) return;
+  row.zairyo[iro].push_back(name);
+}
+
+bool read_plan(Gyo& row, Foods& foods, const Hyo& hyo, bool& credit, std::string& error) {
+  std::vector<KdtRow> rows;
+  if (!read_kdt(row.plan, rows, error)) return false;
   std::set<std::string> seen;
   bool in_dish = false;
   std::vector<int> numbers;
@@ -190,9 +205,7 @@ bool read_plan(Gyo& row, Foods& foods, const Hyo& hyo, bool& credit, std::string
       continue;
     }
     if (!in_dish) {
-      FixedStr<43> whole;
-      read_name_line(foods.names, whole, r.number);
-      const std::string single = trimmed(std::string_view(whole).substr(0, std::string_view(whole).find_first_of("\r\n")));
+      const std::string single = single_name(foods, r.number);
       if (!single.empty()) row.ryori.push_back(single);
     }
     add_food(row, foods, r.number, seen, credit);
@@ -216,15 +229,17 @@ bool read_plan(Gyo& row, Foods& foods, const Hyo& hyo, bool& credit, std::string
   return true;
 }
 
-void date_of(Gyo& row) {
+template <class Row>
+void date_of(Row& row) {
   FixedStr<3> you;
   if (zorvyoubi(row.yy, row.mm, row.dd, you, row.plan) < 0) row.yy = row.mm = row.dd = 0;
   row.you = std::string(you);
 }
 
-std::string meal_of(const std::vector<Gyo>& rows) {
+template <class Rows>
+std::string meal_of(const Rows& rows) {
   const char letter = rows.front().plan[0];
-  for (const Gyo& r : rows) {
+  for (const auto& r : rows) {
     if (r.plan[0] != letter) return {};
   }
   FixedStr<5> meal;
@@ -232,28 +247,29 @@ std::string meal_of(const std::vector<Gyo>& rows) {
   return std::string(meal);
 }
 
-void title_of(Hyo& hyo) {
-  const Gyo* first = nullptr;
-  const Gyo* last = nullptr;
-  for (const Gyo& r : hyo.rows) {
+// The months of the rows, what the table is and the meal when all rows share one; else
+// each row says its meal.
+template <class Rows>
+std::string title_of(Rows& rows, const char* what) {
+  const typename Rows::value_type* first = nullptr;
+  const typename Rows::value_type* last = nullptr;
+  for (const auto& r : rows) {
     if (r.yy == 0) continue;
     if (first == nullptr) first = &r;
     last = &r;
   }
-  hyo.title = first != nullptr ? month_title(first->yy, first->mm, last->yy, last->mm) : "";
-  hyo.title += "給食献立表";
-  const std::string meal = meal_of(hyo.rows);
+  std::string title = first != nullptr ? month_title(first->yy, first->mm, last->yy, last->mm) : "";
+  title += what;
+  const std::string meal = meal_of(rows);
   if (meal.empty()) {
-    for (Gyo& r : hyo.rows) {
+    for (auto& r : rows) {
       FixedStr<5> its;
       ahbout(r.plan[0], its);
       r.meal = std::string(its);
     }
-    return;
+    return title;
   }
-  hyo.title += "（";
-  hyo.title += meal;
-  hyo.title += "）";
+  return title + "（" + meal + "）";
 }
 
 void mean_and_kijun(Hyo& hyo) {
@@ -269,12 +285,83 @@ void mean_and_kijun(Hyo& hyo) {
   for (int i = 0; i < kFigures; ++i) hyo.kijun[i] = figure_text(hyo.figures[i], kijun[hyo.figures[i].k]);
 }
 
-void kitchen_of(Hyo& hyo) {
+Kondhyo kondhyo_of() {
   Kondhyo k = kondhyo_default();
   pc::File f;
   if (f.open(datapath(kKondhyoFile), "r")) k = read_kondhyo(f);
+  return k;
+}
+
+void kitchen_of(Hyo& hyo) {
+  Kondhyo k = kondhyo_of();
   hyo.kitchen = trimmed(k.name);
   hyo.notes = std::move(k.notes);
+}
+
+// A plan's dishes as its rows make them: a header and the foods after it, or a food served
+// alone before the first header.
+struct Dish {
+  std::string name;
+  std::vector<int> foods;
+};
+
+std::vector<Dish> dishes_of(const std::vector<KdtRow>& rows, Foods& foods) {
+  std::vector<Dish> dishes;
+  bool in_dish = false;
+  for (const KdtRow& r : rows) {
+    if (r.number <= 0) {
+      in_dish = true;
+      dishes.push_back({dish_name(r.text), {}});
+    } else if (!in_dish) {
+      dishes.push_back({single_name(foods, r.number), {r.number}});
+    } else {
+      dishes.back().foods.push_back(r.number);
+    }
+  }
+  return dishes;
+}
+
+// The plan's dishes that hold some of the allergens, each with those of its foods.
+std::vector<std::string> dishes_holding(const std::vector<Dish>& dishes, AllergenSet avoided, Foods& foods) {
+  std::vector<std::string> texts;
+  for (const Dish& d : dishes) {
+    std::string text;
+    for (int n : d.foods) {
+      const AllergenSet held = foods.allergens.of(n) & avoided;
+      if (held == 0) continue;
+      text += text.empty() ? d.name + "：" : "、";
+      text += food_name(foods, n) + "(" + allergen_line(foods.allergen_names, held) + ")";
+    }
+    if (!text.empty()) texts.push_back(text);
+  }
+  return texts;
+}
+
+// The diners to look out for and the categories of 内訳.dat that the head counts go by.
+struct Kitchen {
+  Diners diners;
+  std::vector<std::string> categories;
+  int umax = 0;
+};
+
+bool concerned_diners(TaiouGyo& row, const Kitchen& k, Foods& foods, std::string& error) {
+  std::vector<KdtRow> rows;
+  if (!read_kdt(row.plan, rows, error)) return false;
+  std::vector<int> numbers;
+  for (const KdtRow& r : rows) numbers.push_back(r.number);
+  const AllergenSet plan = allergens_of(foods.allergens, numbers);
+  int16_t counts[kUchiwakeMax] = {};
+  pc::File nin;
+  const bool served_known = nin.open(plan_path(row.plan, ".NIN"), "r");
+  if (served_known) read_nin(nin, counts);
+  const std::vector<Dish> dishes = dishes_of(rows, foods);
+  for (const Diner& d : k.diners.list) {
+    const AllergenSet held = d.avoids & plan;
+    if (held == 0 || (served_known && !diner_eats(d, k.categories, counts, k.umax))) continue;
+    row.diners.push_back({d.name, d.category, serving_name(d.serving), allergen_words(foods.allergen_names, held),
+                          dishes_holding(dishes, held, foods)});
+  }
+  return true;
 }
 
 std::string era_year(int yy, int mm) {
@@ -360,8 +447,36 @@ bool make_hyo(std::string_view pattern, Hyo& hyo, std::string& error) {
     if (!read_plan(row, foods, hyo, hyo.credit, error)) return false;
     hyo.rows.push_back(std::move(row));
   }
-  title_of(hyo);
+  hyo.title = title_of(hyo.rows, "給食献立表");
   mean_and_kijun(hyo);
+  return true;
+}
+
+bool make_taiou_hyo(std::string_view pattern, TaiouHyo& hyo, std::string& error) {
+  Foods foods;
+  Kitchen k;
+  if (!load_diners(foods.allergen_names, k.diners, error)) return false;
+  if (cmrnameload(pattern) != 0 || cmrnamesort() != 0) {
+    error = said_on_screen();
+    return false;
+  }
+  if (!foods.open(error)) return false;
+  float factors[kUchiwakeMax];
+  ukansanload(factors, k.umax, true);
+  k.categories = uchiwake_names();
+  for (int i = 0; i < cmrcount(); ++i) {
+    TaiouGyo row;
+    row.plan = std::string(cmrname[i]);
+    date_of(row);
+    if (!concerned_diners(row, k, foods, error)) return false;
+    if (!row.diners.empty()) hyo.rows.push_back(std::move(row));
+  }
+  if (hyo.rows.empty()) {
+    error = "アレルギー対応の対象者はいません";
+    return false;
+  }
+  hyo.kitchen = trimmed(kondhyo_of().name);
+  hyo.title = title_of(hyo.rows, "アレルギー対応表");
   return true;
 }
 

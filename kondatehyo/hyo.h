@@ -55,6 +55,28 @@ struct Hyo {
   std::array<std::string, kFigures> kijun;  // empty without XGRAPH.DAT
 };
 
+// A diner whom a plan's allergens concern: the allergens of theirs it holds, its dishes that
+// hold them, each with those of its foods ("ハンバーグ：鶏卵(卵)、牛乳(乳)"), and how the
+// kitchen serves them.
+struct Taiou {
+  std::string name, category, serving;
+  std::vector<std::string> allergens;
+  std::vector<std::string> dishes;
+};
+
+struct TaiouGyo {
+  std::string plan;
+  int yy = 0, mm = 0, dd = 0;
+  std::string you, meal;
+  std::vector<Taiou> diners;  // in ALLERGY.DAT's order, none left out
+};
+
+// The monthly allergy table: only the plans that concern some diner of ALLERGY.DAT.
+struct TaiouHyo {
+  std::string kitchen, title;
+  std::vector<TaiouGyo> rows;
+};
+
 // The 25 sums of an open .CMR; false for a file cut short of its 25 lines.
 bool read_whole_cmr(pc::File& f, float* sums);
 
@@ -67,6 +89,12 @@ constexpr const char* kPerServing = "数値は１人分（換算率1.0）の値�
 // (Shift-JIS) when the pattern lists none, a plan is there twice or a plan file is missing
 // or cut short.
 bool make_hyo(std::string_view pattern, Hyo& hyo, std::string& error);
+
+// The allergy table of the plans the pattern lists. A diner is concerned by a plan whose
+// foods hold an allergen they avoid, unless its .NIN serves nobody of their category. False
+// with the message (Shift-JIS) as make_hyo, and when others may read ALLERGY.DAT or no plan
+// concerns anybody.
+bool make_taiou_hyo(std::string_view pattern, TaiouHyo& hyo, std::string& error);
 
 // "令和8年10月（2026年）": the months of the rows (first to last) in the era and the year.
 std::string month_title(int yy1, int mm1, int yy2, int mm2);

@@ -49,13 +49,19 @@ constexpr double kLeast = 80;                // a text column's width at least
 constexpr double kShares[] = {24, 12, 6};    // what one step moves between text columns
 constexpr double kPitches[] = {1.15, 1.1, 1.05, 1.0};  // line pitches tried, in font sizes
 
+// The allergy table's columns: the day and its weekday as in the menu, then the diner and
+// what they are served.
+enum TaiouColumn { kTaiouName = kYou + 1, kTaiouCategory, kTaiouAllergens, kTaiouDishes, kTaiouServing };
+const std::vector<double> kTaiouWidths = {28, 18, 100, 70, 100, 422, 60};
+const char* const kTaiouHeadings[] = {"日", "曜", "対象者", "区分", "アレルゲン", "料理と食品", "対応"};
+
 // The columns of the sheet being made and drawn: the text columns' widths shared out to its
 // texts, and the pitch of its lines.
 struct Columns {
-  std::array<double, kColumns> width;
+  std::vector<double> width;
   double pitch = 1.0;
 };
-Columns columns{std::to_array(kWidths)};
+Columns columns{{std::begin(kWidths), std::end(kWidths)}};
 
 struct Rgb {
   double r, g, b;
@@ -77,7 +83,7 @@ double column_x(int c) {
   for (int i = 0; i < c; ++i) x += columns.width[i];
   return x;
 }
-double table_width() { return column_x(kColumns) - kMargin; }
+double table_width() { return column_x(static_cast<int>(columns.width.size())) - kMargin; }
 // The notes take the left of the footer; the credit and the page number its right.
 double notes_width() { return table_width() * 0.62; }
 
@@ -208,9 +214,10 @@ std::vector<std::string> text_lines(const std::string& text) {
 }
 
 struct Row {
-  std::array<Cell, kColumns> cells;
+  std::vector<Cell> cells = std::vector<Cell>(columns.width.size());
   double height = 0;
   bool total = false;  // its label runs over the columns before the figures
+  bool same_day = false;  // its day is the row's above, said only at the top of a page
 };
 
 // A total row's label is spanned over the columns before the figures, which it leaves empty.
@@ -269,13 +276,15 @@ Row heading_row(const Hyo& hyo) {
   return row;
 }
 
-bool spans_months(const Hyo& hyo) {
-  for (const Gyo& g : hyo.rows) {
-    if (g.mm != hyo.rows.front().mm || g.yy != hyo.rows.front().yy) return true;
+template <class Rows>
+bool spans_months(const Rows& rows) {
+  for (const auto& g : rows) {
+    if (g.mm != rows.front().mm || g.yy != rows.front().yy) return true;
   }
   return false;
 }
 
+template <class Gyo>
 std::string day_text(const Gyo& g, bool with_month) {
   if (g.dd == 0) return {};
   if (!with_month) return std::to_string(g.dd);
@@ -301,12 +310,18 @@ const std::string& separator(int text) {
   return text == 0 ? dishes : ingredients;
 }
 
-Row plan_row(const Gyo& g, const Texts& texts, bool with_month) {
-  Row row;
+// The day and its weekday, in the weekday's colour.
+template <class Gyo>
+void set_day(Row& row, const Gyo& g, bool with_month) {
   set_text(row, kHi, day_text(g, with_month), PANGO_ALIGN_CENTER);
   set_text(row, kYou, u8(g.you), PANGO_ALIGN_CENTER);
   if (g.you == "日") row.cells[kYou].ink = &kSunday;
   if (g.you == "土") row.cells[kYou].ink = &kSaturday;
+}
+
+Row plan_row(const Gyo& g, const Texts& texts, bool with_month) {
+  Row row;
+  set_day(row, g, with_month);
   for (int i = 0; i < kTexts; ++i) set_items(row, kKondate + i, texts[i], separator(i));
   for (int i = 0; i < kFigures; ++i) set_text(row, kFigure0 + i, u8(g.texts[i]), PANGO_ALIGN_RIGHT);
   measure(row, kBodySize);
@@ -392,6 +407,7 @@ Row total_row(const Hyo& hyo) {
 }
 
 struct Sheet {
+  bool menu = true;  // the colours, the note on servings and the total row are the menu's
   std::string kitchen, title, credit;
   std::vector<std::string> notes;  // a line each, cut to the notes' width
   Row heading;
@@ -404,7 +420,7 @@ struct Sheet {
 void measure_all(Sheet& s) {
   measure(s.heading, kHeadSize);
   for (Row& r : s.rows) measure(r, kBodySize);
-  measure(s.total, kBodySize);
+  if (s.menu) measure(s.total, kBodySize);
 }
 
 void paginate(Sheet& s) {
@@ -423,6 +439,18 @@ void paginate(Sheet& s) {
   if (y + s.total.height > bottom) s.pages.emplace_back();
 }
 
+// The pages at the widest line pitch that takes no more of them than the narrowest.
+void fit_pitch(Sheet& s) {
+  paginate(s);
+  const size_t pages = s.pages.size();
+  for (const double pitch : kPitches) {
+    columns.pitch = pitch;
+    measure_all(s);
+    paginate(s);
+    if (s.pages.size() <= pages) break;
+  }
+}
+
 Sheet sheet_of(const Hyo& hyo) {
   Sheet s;
   s.kitchen = u8(hyo.kitchen);
@@ -434,21 +462,55 @@ Sheet sheet_of(const Hyo& hyo) {
   s.footer_height = static_cast<double>(std::max<size_t>(s.notes.size(), 1)) * line_height(kNoteSize) + 4;
   std::vector<Texts> month;
   for (const Gyo& g : hyo.rows) month.push_back(texts_of(g));
-  columns = Columns{std::to_array(kWidths)};
+  columns = Columns{{std::begin(kWidths), std::end(kWidths)}};
   const std::array<double, kTexts> widths = shared_out(month);
   std::copy(widths.begin(), widths.end(), columns.width.begin() + kKondate);
   s.heading = heading_row(hyo);
-  const bool with_month = spans_months(hyo);
+  const bool with_month = spans_months(hyo.rows);
   for (size_t i = 0; i < hyo.rows.size(); ++i) s.rows.push_back(plan_row(hyo.rows[i], month[i], with_month));
   s.total = total_row(hyo);
-  paginate(s);
-  const size_t pages = s.pages.size();
-  for (const double pitch : kPitches) {
-    columns.pitch = pitch;
-    measure_all(s);
-    paginate(s);
-    if (s.pages.size() <= pages) break;
+  fit_pitch(s);
+  return s;
+}
+
+Row taiou_heading_row() {
+  Row row;
+  for (size_t c = 0; c < kTaiouWidths.size(); ++c) {
+    set_text(row, static_cast<int>(c), u8(kTaiouHeadings[c]), PANGO_ALIGN_CENTER, kHeadSize);
   }
+  measure(row, kHeadSize);
+  return row;
+}
+
+// A diner's row; a plan's later ones say its day only at the top of a page.
+Row taiou_row(const TaiouGyo& g, const Taiou& d, bool first, bool with_month) {
+  Row row;
+  set_day(row, g, with_month);
+  row.same_day = !first;
+  set_text(row, kTaiouName, u8(d.name), PANGO_ALIGN_LEFT);
+  set_text(row, kTaiouCategory, u8(d.category), PANGO_ALIGN_LEFT);
+  set_items(row, kTaiouAllergens, in_utf8(d.allergens), separator(1));
+  std::vector<std::string> dishes = in_utf8(d.dishes);
+  if (!g.meal.empty()) dishes.insert(dishes.begin(), u8("【" + g.meal + "】"));
+  set_items(row, kTaiouDishes, dishes, separator(0));
+  set_text(row, kTaiouServing, u8(d.serving), PANGO_ALIGN_CENTER);
+  measure(row, kBodySize);
+  return row;
+}
+
+Sheet sheet_of(const TaiouHyo& hyo) {
+  Sheet s;
+  s.menu = false;
+  s.kitchen = u8(hyo.kitchen);
+  s.title = u8(hyo.title);
+  s.footer_height = line_height(kNoteSize) + 4;
+  columns = Columns{kTaiouWidths};
+  s.heading = taiou_heading_row();
+  const bool with_month = spans_months(hyo.rows);
+  for (const TaiouGyo& g : hyo.rows) {
+    for (size_t i = 0; i < g.diners.size(); ++i) s.rows.push_back(taiou_row(g, g.diners[i], i == 0, with_month));
+  }
+  fit_pitch(s);
   return s;
 }
 
@@ -492,9 +554,10 @@ void draw_cell(cairo_t* cr, const Cell& cell, double x, double y, double w, doub
 // Cells centred in their height; a total row's label runs over the columns before the
 // figures. The text only: the page's fills and rules go in a few long paths, which a PDF
 // viewer and cairo both handle far quicker than a rectangle and two rules a cell.
-void draw_row(cairo_t* cr, const Row& row, double y) {
-  for (int c = 0; c < kColumns; ++c) {
+void draw_row(cairo_t* cr, const Row& row, double y, bool top_of_page = false) {
+  for (int c = 0; c < static_cast<int>(row.cells.size()); ++c) {
     if (row.total && c > kHi && c < kFigure0) continue;
+    if (row.same_day && !top_of_page && c <= kYou) continue;
     draw_cell(cr, row.cells[c], column_x(c), y, cell_width(row, c), row.height);
   }
 }
@@ -510,7 +573,7 @@ void draw_rules(cairo_t* cr, const Sheet& s, const std::vector<double>& row_ends
   const double right = kMargin + table_width();
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_set_line_width(cr, 0.5);
-  for (int c = 1; c < kColumns; ++c) {
+  for (int c = 1; c < static_cast<int>(columns.width.size()); ++c) {
     cairo_move_to(cr, column_x(c), top);
     cairo_line_to(cr, column_x(c), c < kFigure0 ? total_top : bottom);
   }
@@ -534,24 +597,27 @@ void draw_page(cairo_t* cr, const Sheet& s, size_t n) {
   const double right = kMargin + table_width();
   show_in(cr, s.title, kTitleSize, kMargin, kMargin, table_width(), PANGO_ALIGN_CENTER);
   if (!s.kitchen.empty()) show_in(cr, s.kitchen, kKitchenSize, kMargin, kMargin + 5, table_width(), PANGO_ALIGN_LEFT);
-  show_in(cr, u8(kPerServing), kNoteSize, kMargin, kMargin + kTitleHeight - 2 - line_height(kNoteSize), table_width(),
+  if (s.menu)
+    show_in(cr, u8(kPerServing), kNoteSize, kMargin, kMargin + kTitleHeight - 2 - line_height(kNoteSize), table_width(),
           PANGO_ALIGN_RIGHT);
   const double top = kMargin + kTitleHeight;
-  const bool last = n + 1 == s.pages.size();
+  const bool last = s.menu && n + 1 == s.pages.size();
   double rows_height = 0;
   for (size_t i : s.pages[n]) rows_height += s.rows[i].height;
   const double body = top + s.heading.height;
   const double total_top = body + rows_height;
   const double bottom = total_top + (last ? s.total.height : 0);
   fill(cr, kMargin, top, table_width(), s.heading.height, kHeadGrey);
-  fill_columns(cr, kHeadTint, top, s.heading.height);
-  fill_columns(cr, kCellTint, body, rows_height);
+  if (s.menu) {
+    fill_columns(cr, kHeadTint, top, s.heading.height);
+    fill_columns(cr, kCellTint, body, rows_height);
+  }
   if (last) fill(cr, kMargin, total_top, table_width(), s.total.height, kMeanShade);
   std::vector<double> row_ends;
   draw_row(cr, s.heading, top);
   double y = body;
   for (size_t i : s.pages[n]) {
-    draw_row(cr, s.rows[i], y);
+    draw_row(cr, s.rows[i], y, i == s.pages[n].front());
     y += s.rows[i].height;
     row_ends.push_back(y);
   }
@@ -615,6 +681,14 @@ bool write_pdf_pages(const Sheet& s, const std::string& path, std::string& error
   return false;
 }
 
+bool write_sheet(const Sheet& s, const std::string& path, bool png, std::string& error) {
+  if (!write_pdf_pages(s, path, error)) return false;
+  for (size_t n = 0; png && n < s.pages.size(); ++n) {
+    if (!write_png(s, n, png_path(path, static_cast<int>(n) + 1), error)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool open_font(std::string& error) {
@@ -658,12 +732,11 @@ std::string png_path(const std::string& pdf_path, int n) {
 }
 
 bool write_pdf(const Hyo& hyo, const std::string& path, bool png, std::string& error) {
-  const Sheet s = sheet_of(hyo);
-  if (!write_pdf_pages(s, path, error)) return false;
-  for (size_t n = 0; png && n < s.pages.size(); ++n) {
-    if (!write_png(s, n, png_path(path, static_cast<int>(n) + 1), error)) return false;
-  }
-  return true;
+  return write_sheet(sheet_of(hyo), path, png, error);
+}
+
+bool write_pdf(const TaiouHyo& hyo, const std::string& path, bool png, std::string& error) {
+  return write_sheet(sheet_of(hyo), path, png, error);
 }
 
 void close_font() {

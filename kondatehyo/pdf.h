@@ -1,4 +1,4 @@
-// The monthly menu drawn with cairo and pango: A4 landscape pages of a ruled table, as a
+// The monthly menu and the allergy table drawn with cairo and pango: A4 landscape pages of a ruled table, as a
 // PDF with the font embedded and, when asked, a PNG of every page at 150 dpi.
 #pragma once
 
@@ -21,6 +21,8 @@ int page_count(const Hyo& hyo);
 // Writes the PDF at path, whole or not at all, and with png the pages as path less its
 // extension + ".png" (the first) and "-2.png" ... False with error (UTF-8).
 bool write_pdf(const Hyo& hyo, const std::string& path, bool png, std::string& error);
+// The allergy table the same way, its columns the diners' and no figures.
+bool write_pdf(const TaiouHyo& hyo, const std::string& path, bool png, std::string& error);
 
 // The PNG of page n (1-based) beside path.
 std::string png_path(const std::string& pdf_path, int n);

@@ -16,15 +16,6 @@ std::vector<int> table_foods() {
   return foods;
 }
 
-// A diner of a category the plan serves nobody of eats none of it; one of a category the
-// kitchen does not name might.
-bool eats(const Diner& d, const std::vector<std::string>& categories) {
-  for (size_t k = 0; k < categories.size() && k < static_cast<size_t>(ukomokumax); ++k) {
-    if (categories[k] == d.category) return uchiwakesu[k] > 0;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::vector<std::string> sheet_allergen_lines(size_t width) {
@@ -43,7 +34,7 @@ std::vector<std::string> concerned_diner_lines(const std::vector<int>& foods) {
   std::vector<std::string> lines;
   for (const Diner& d : diners.list) {
     const AllergenSet held = d.avoids & plan;
-    if (held == 0 || !eats(d, categories)) continue;
+    if (held == 0 || !diner_eats(d, categories, uchiwakesu, ukomokumax)) continue;
     lines.push_back(d.name + " " + d.category + " " + allergen_line(names, held) + " " + serving_name(d.serving));
   }
   return lines;

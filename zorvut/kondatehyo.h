@@ -3,3 +3,5 @@
 #pragma once
 
 void kondatehyo();
+// ｱﾚﾙｷﾞｰ対応表: for the same pattern, the diners of ALLERGY.DAT whom the plans concern.
+void allergy_taiouhyo();

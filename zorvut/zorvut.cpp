@@ -28,6 +28,7 @@ void tukishukei() {
                      {"検索グラフ", kensakuheikin_graph},
                      {"献立グラフ", kondategraph},
                      {"献立表", kondatehyo},
+                     {"ｱﾚﾙｷﾞｰ対応表", allergy_taiouhyo},
                      {"終了", nullptr}});
 }
 

@@ -1,7 +1,8 @@
 # 献立表設定 and 献立表 in the utility program on the demo kitchen: the kitchen's name typed
 # into KONDHYO.DAT, then the October lunches become a PDF in
 # print/ that vaxel-kondatehyo draws beside the program, its name said in a box; a pattern
-# nothing matches is said and starts nothing; what kept the child from its PDF comes up in
+# nothing matches is said and starts nothing; ｱﾚﾙｷﾞｰ対応表 starts the same child for the
+# allergy table; what kept the child from its PDF comes up in
 # a box at the next key wait.
 source "$(dirname "$0")/lib.sh"
 
@@ -49,7 +50,22 @@ wait_for 'HS9901*で検索しても該当ﾌｧｲﾙありません'
 [ "$(ls "$WORK"/print | wc -l)" = 1 ] || fail "a pattern nothing matches left a file in print/"
 keys Enter
 wait_gone '??YYMM*(ﾜｲﾙﾄﾞｶｰﾄﾞ)'
+
+# ｱﾚﾙｷﾞｰ対応表: the same pattern, the same child with --allergy, the diners it concerns.
+expect_row 8 '               7 ｱﾚﾙｷﾞｰ対応表'
 keys 7 Enter
+wait_for '??YYMM*(ﾜｲﾙﾄﾞｶｰﾄﾞ)(ﾘﾀｰﾝのみ:終了)>'
+keys 'HS2610*' Enter
+wait_for 'アレルギー対応表を書いています'
+for _ in $(seq 100); do ls "$WORK"/print/*-アレルギー対応表-HS2610_.pdf >/dev/null 2>&1 && break; sleep 0.1; done
+pdf=$(ls "$WORK"/print/*-アレルギー対応表-HS2610_.pdf) || fail "no allergy table of the October lunches in print/"
+text=$(pdftotext -layout "$pdf" -)
+echo "$text" | grep -qF '令和8年10月（2026年）アレルギー対応表（昼食）' || fail "the allergy table lacks its title"
+echo "$text" | grep -qF '八宝菜：ブラックタイガー(えび)' || fail "the allergy table lacks B-01's shrimp of 20 October"
+wait_for '??YYMM*(ﾜｲﾙﾄﾞｶｰﾄﾞ)(ﾘﾀｰﾝのみ:終了)>'
+keys Enter
+wait_gone '??YYMM*(ﾜｲﾙﾄﾞｶｰﾄﾞ)'
+keys 8 Enter
 wait_gone '[月集計]'
 keys 5 Enter
 keys 'echo left > left.txt' Enter
@@ -66,5 +82,5 @@ wait_for '献立表を書いています'
 wait_for '/nonexistent/ipaexg.ttfがありません'
 keys Escape
 wait_gone 'ipaexg.ttfがありません'
-[ "$(ls "$WORK"/print/*.pdf | wc -l)" = 1 ] || fail "the child that failed left a PDF"
+[ "$(ls "$WORK"/print/*.pdf | wc -l)" = 2 ] || fail "the child that failed left a PDF"
 echo PASS

@@ -17,6 +17,8 @@ keys 1 Enter
 wait_for '[月集計]'
 expect_row 1 ' [集計注文関連][月集計]'
 expect_row 6 ' 5 終了        5 献立グラフ'
+expect_row 8 '               7 ｱﾚﾙｷﾞｰ対応表'
+expect_row 9 '               8 終了'
 
 # 月平均 prints the month of the demo's plans; 月グラフ hands the same month to the graph
 # program, which shows it and gives the screen back.

@@ -491,4 +491,85 @@ TEST_F(Kondatehyo, TheDemoPageLooksAsItsReferencePicture) {
   EXPECT_LE(differing * 200, static_cast<long>(width) * height) << differing << " of " << width * height << " pixels differ";
 }
 
+
+// The allergy table of the demo's October lunches: each diner whom a day's foods concern,
+// with the dishes and foods that hold their allergens and how they are served.
+TEST_F(Kondatehyo, TheAllergyTableNamesTheConcernedDinersTheirFoodsAndHowTheyAreServed) {
+  const Outcome made = kondatehyo("--allergy 'HS2610*' -o allergy.pdf");
+  ASSERT_EQ(made.status, 0) << made.err;
+  const std::string text = pdftotext("allergy.pdf");
+  for (const char8_t* said : {u8"令和8年10月（2026年）アレルギー対応表（昼食）", u8"八宝菜：ブラックタイガー(えび)",
+                              u8"ハンバーグ：鶏卵(卵)", u8"牛乳：普通牛乳(乳)", u8"コッペパン：コッペパン(小麦)",
+                              u8"弁当持参", u8"代替", u8"1/1"}) {
+    EXPECT_NE(text.find(u8(said)), std::string::npos) << u8(said);
+  }
+  EXPECT_EQ(text.find("C-01"), std::string::npos) << "no soba nor peanuts this month";
+  EXPECT_EQ(text.find(u8(u8"献立表")), std::string::npos);
+}
+
+// A day that concerns nobody is left out; one whose .NIN serves nobody of a diner's
+// category does not concern them, one without a .NIN might.
+TEST_F(Kondatehyo, TheAllergyTableLeavesOutTheDaysThatConcernNobody) {
+  const fs::path allergy = pc::host_path("data\\ALLERGY.DAT");
+  write_host(allergy, pc::utf8_to_sjis(u8(u8"B-01\t高学年\tえび\t除去\r\nC-01\t生徒\tそば・落花生\t除去\r\n")));
+  fs::permissions(allergy, fs::perms::owner_read | fs::perms::owner_write);
+  const auto table = [] {
+    pc::test::TestHost host;
+    ev = Env();
+    initenv();
+    kondatehyo::TaiouHyo hyo;
+    std::string error;
+    const bool made = kondatehyo::make_taiou_hyo("HS2610*", hyo, error);
+    return std::pair{made ? hyo : kondatehyo::TaiouHyo{}, pc::sjis_to_utf8(error)};
+  };
+  const auto [hyo, error] = table();
+  ASSERT_EQ(hyo.rows.size(), 1u) << error;
+  EXPECT_EQ(hyo.rows[0].plan, "HS261020");
+  ASSERT_EQ(hyo.rows[0].diners.size(), 1u);
+  const kondatehyo::Taiou& d = hyo.rows[0].diners[0];
+  EXPECT_EQ(d.name, "B-01");
+  EXPECT_EQ(d.allergens, std::vector<std::string>{pc::utf8_to_sjis(u8(u8"えび"))});
+  EXPECT_EQ(d.dishes, std::vector<std::string>{pc::utf8_to_sjis(u8(u8"八宝菜：ブラックタイガー(えび)"))});
+  EXPECT_EQ(pc::sjis_to_utf8(d.serving), u8(u8"除去"));
+
+  write_host(plan_file("HS261020.NIN"), "24\r\n62\r\n58\r\n0\r\n96\r\n28\r\n");
+  EXPECT_NE(table().second.find(u8(u8"アレルギー対応の対象者はいません")), std::string::npos);
+  fs::remove(plan_file("HS261020.NIN"));
+  EXPECT_EQ(table().first.rows.size(), 1u) << "without a .NIN the plan's diners are not known";
+}
+
+TEST_F(Kondatehyo, AnAllergyFileOthersMayReadIsSaidAndMakesNoPdf) {
+  fs::permissions(pc::host_path("data\\ALLERGY.DAT"), fs::perms::others_read, fs::perm_options::add);
+  const Outcome o = kondatehyo("--allergy 'HS2610*' -o allergy.pdf");
+  EXPECT_EQ(o.status, 1);
+  EXPECT_NE(o.err.find("chmod o-rwx"), std::string::npos) << o.err;
+  EXPECT_FALSE(fs::exists("allergy.pdf"));
+  EXPECT_FALSE(fs::exists("allergy.pdf.part"));
+}
+
+
+// A table of several pages: the heading and the page number on each, and a page that begins
+// among a day's diners says that day.
+TEST_F(Kondatehyo, AnAllergyTableOfSeveralPagesSaysItsHeadingAndTheDayOnEachPage) {
+  const fs::path allergy = pc::host_path("data\\ALLERGY.DAT");
+  std::string diners;
+  for (int i = 1; i <= 8; ++i) diners += "D-0" + std::to_string(i) + u8(u8"\t低学年\t乳\t代替\r\n");
+  write_host(allergy, pc::utf8_to_sjis(diners));
+  fs::permissions(allergy, fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_EQ(kondatehyo("--allergy 'HS2610*' -o allergy.pdf").status, 0);
+  const int n = pages("allergy.pdf");
+  ASSERT_GT(n, 1);
+  for (int page = 1; page <= n; ++page) {
+    const std::string text = pdftotext("allergy.pdf", page);
+    EXPECT_NE(text.find(u8(u8"アレルギー対応表")), std::string::npos) << page;
+    EXPECT_NE(text.find(u8(u8"料理と食品")), std::string::npos) << page;
+    EXPECT_NE(text.find(std::to_string(page) + "/" + std::to_string(n)), std::string::npos) << page;
+    std::stringstream lines(text);
+    std::string first;  // the page's first diner's line
+    for (std::string line; first.empty() && std::getline(lines, line);) {
+      if (line.find("D-0") != std::string::npos) first = line.substr(line.find_first_not_of(' '));
+    }
+    EXPECT_TRUE(!first.empty() && first[0] >= '1' && first[0] <= '9') << page << ": " << first;
+  }
+}
 }  // namespace

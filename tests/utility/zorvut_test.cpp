@@ -45,7 +45,7 @@ TEST_F(UtilityProgram, SubmenusStandBesideTheMainMenuAndEscGoesBack) {
     std::vector<std::u8string> rows;
   } cases[] = {
       {"1\r", {u8"[月集計]", u8"1 月平均", u8"2 検索平均", u8"3 月グラフ", u8"4 検索グラフ", u8"5 献立グラフ", u8"6 献立表",
-        u8"7 終了"}},
+        u8"7 ｱﾚﾙｷﾞｰ対応表", u8"8 終了"}},
       {"2\r", {u8"[注文書]", u8"1 注文書作成", u8"2 注文関連登録", u8"3 注文書形式", u8"4 終了"}},
       {"3\r",
        {u8"[設定]", u8"1 栄養素名関連", u8"2 １日栄養素基準", u8"3 １食栄養素基準", u8"4 内訳名･換算率",
