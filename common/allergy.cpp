@@ -8,7 +8,9 @@
 
 namespace {
 
-constexpr const char* kServings[] = {"除去", "代替", "弁当持参"};
+// As their Shift-JIS bytes, so that the clang build of the fuzz targets, whose literals
+// stay UTF-8, reads the words it writes: 除去, 代替, 弁当持参.
+constexpr const char* kServings[] = {"\x8f\x9c\x8b\x8e", "\x91\xe3\x91\xd6", "\x95\xd9\x93\x96\x8e\x9d\x8e\x51"};
 
 std::string kept(const std::string& word, size_t bytes) { return word.substr(0, pc::sjis_fit(word, bytes)); }
 

@@ -5,24 +5,12 @@
 
 #include "common/allergen.h"
 #include "common/shokuhin.h"
+#include "fuzz/allergen_names.h"
 #include "fuzz/harness.h"
-
-namespace {
-
-// A list of Shift-JIS names whatever the compiler makes of literals: えび, 小麦, 卵, 乳.
-AllergenNames sjis_names() {
-  AllergenNames names;
-  for (const char* name : {"\x82\xa6\x82\xd1", "\x8f\xac\x94\x9e", "\x97\x91", "\x93\xfb"}) {
-    names.list.push_back({name, true});
-  }
-  return names;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::run([&] {
-    static const AllergenNames names = sjis_names();
+    static const AllergenNames names = fuzz::sjis_allergen_names();
     const AllergenSet all = allergen_bit(names.list.size()) - 1;
     pc::File f = fuzz::memory_file(fuzz::bytes(data, size), "r");
     const AllergenTable table = read_allergen_table(f, names);

@@ -4,11 +4,12 @@
 #include <cstdlib>
 
 #include "common/allergy.h"
+#include "fuzz/allergen_names.h"
 #include "fuzz/harness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::run([&] {
-    static const AllergenNames names = allergen_default();
+    static const AllergenNames names = fuzz::sjis_allergen_names();
     const AllergenSet all = allergen_bit(names.list.size()) - 1;
     pc::File f = fuzz::memory_file(fuzz::bytes(data, size), "r");
     const Diners diners = read_diners(f, names);
